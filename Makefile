@@ -1,0 +1,40 @@
+# Thin wrapper over CMake presets. The two set-up commands are `make play` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps play test debug release asan test-asan bench format format-check clean
+
+deps:
+	bash scripts/install-deps.sh
+
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+debug: deps
+	cmake --preset debug
+	cmake --build --preset debug -j $(JOBS)
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
+play: release
+	bash scripts/play.sh build/release/src/app/ridgeline
+
+test: debug
+	cd build/debug && ctest --output-on-failure -j $(JOBS)
+
+test-asan: asan
+	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+bench: release
+	build/release/bench/ridgeline_bench
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+format-check:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format --dry-run --Werror
+
+clean:
+	rm -rf build

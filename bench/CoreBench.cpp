@@ -1,0 +1,111 @@
+// Frame-loop, timed-sequence and scene-loading costs of the engine core.
+
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+
+namespace rl {
+namespace {
+
+class EmptyUpdate : public Component {
+ public:
+  static constexpr const char* kTypeName = "EmptyUpdate";
+  void update() override {}
+};
+
+class Resumer : public Component {
+ public:
+  static constexpr const char* kTypeName = "Resumer";
+  int resumes = 0;
+  template <class V>
+  void fields(V& v) {
+    v("resumes", resumes);
+  }
+  Sequence everyFrame() {
+    for (;;) {
+      co_await nextFrame();
+      ++resumes;
+    }
+  }
+};
+
+class Payload : public Component {
+ public:
+  static constexpr const char* kTypeName = "Payload";
+  int count = 0;
+  float speed = 0;
+  std::string label;
+  template <class V>
+  void fields(V& v) {
+    v("count", count);
+    v("speed", speed);
+    v("label", label);
+  }
+};
+
+// Cost of one component update inside the frame loop (10,000 components).
+void BM_FrameLoopPerComponentUpdate(benchmark::State& state) {
+  Log::setMinLevel(LogLevel::Warning);
+  Engine engine;
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) engine.createObject("o").addComponent<EmptyUpdate>();
+  engine.frame();
+  for (auto _ : state) engine.frame();
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ns_per_update"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameLoopPerComponentUpdate)->Arg(10000);
+
+// Cost of one sequence resume (10,000 sequences each resuming every frame).
+void BM_SequenceResume(benchmark::State& state) {
+  Log::setMinLevel(LogLevel::Warning);
+  Engine engine;
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    auto& r = engine.createObject("s").addComponent<Resumer>();
+    r.startSequence(r.everyFrame());
+  }
+  engine.frame();
+  for (auto _ : state) engine.sequences().runFrame(), ++engine.time().frameCount;
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ns_per_resume"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SequenceResume)->Arg(10000);
+
+std::string sceneOf(int objects) {
+  std::string s = R"({"name": "Big", "objects": [)";
+  for (int i = 0; i < objects; ++i) {
+    if (i > 0) s += ",";
+    s += fmt::format(
+        R"({{"name": "o{}", "position": [{}, 0, 1], "components": [)"
+        R"({{"type": "Payload", "fields": {{"count": {}, "speed": 1.5, "label": "a"}}}},)"
+        R"({{"type": "EmptyUpdate"}}, {{"type": "Payload", "fields": {{"label": "b"}}}}]}})",
+        i, i, i);
+  }
+  return s + "]}";
+}
+
+// Loading a scene of 5,000 objects with 3 components each from JSON text.
+void BM_LoadScene5000(benchmark::State& state) {
+  Log::setMinLevel(LogLevel::Warning);
+  const std::string text = sceneOf(5000);
+  Engine engine;
+  engine.registry().add<EmptyUpdate>();
+  engine.registry().add<Payload>();
+  for (auto _ : state) {
+    if (!engine.scenes().loadSceneText("big.json", text)) state.SkipWithError("load failed");
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rl

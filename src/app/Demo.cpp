@@ -1,0 +1,23 @@
+#include "app/Demo.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+
+namespace rl {
+
+int runHeadlessDemo(Engine& engine, float seconds) {
+  SceneManager& scenes = engine.scenes();
+  if (scenes.sceneCount() == 0 || !scenes.loadScene(0)) {
+    Log::error("demo: the first scene did not load");
+    return 1;
+  }
+  Log::info("demo: scene \"{}\" loaded with {} objects", scenes.activeScene().name,
+            engine.objectCount());
+  const int frames = static_cast<int>(seconds * 60.0f);
+  engine.runFrames(frames, 1.0f / 60.0f);
+  Log::info("demo: ran {} frames, {:.2f} s of game time; done", engine.time().frameCount,
+            engine.time().time);
+  return 0;
+}
+
+}  // namespace rl

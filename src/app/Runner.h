@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rl {
+
+class Engine;
+class Runner;
+
+/// One script command: `NAME ARGS…`.
+struct RunnerCommand {
+  std::string name;
+  int minArgs;
+  int maxArgs;  // -1: any
+  std::string usage;
+  /// Returns false after calling runner.fail(...) or runner.expectFailed(...).
+  std::function<bool(Runner&, const std::vector<std::string>&)> run;
+};
+
+/// Something a script can look at: `print KIND ARGS…` prints it, `expect KIND ARGS… VALUE`
+/// compares it.
+struct RunnerProbe {
+  std::string kind;
+  int args;
+  std::string usage;
+  /// The current value as text, or nothing after runner.fail(...).
+  std::function<std::optional<std::string>(Runner&, const std::vector<std::string>&)> read;
+};
+
+/// Runs playtest scripts against a headless engine. One command per line, `#` starts a
+/// comment, arguments split at spaces unless "quoted". Each print writes one line to the
+/// output; a failed expect reports its line number and the run ends with exit code 1; a
+/// malformed line ends it with exit code 2.
+class Runner {
+ public:
+  Runner(Engine& engine, std::ostream& out);
+
+  /// Exit code: 0 all passed, 1 an expect failed, 2 a bad command.
+  int runScript(std::istream& script, const std::string& label);
+  /// Runs one line (without its number); false when the run must stop.
+  bool runLine(const std::string& line);
+
+  Engine& engine() { return engine_; }
+  std::ostream& out() { return out_; }
+  int lineNumber() const { return lineNumber_; }
+  const std::string& label() const { return label_; }
+
+  /// Reports a malformed command (exit code 2).
+  bool fail(const std::string& message);
+  /// Reports an expectation that did not hold (exit code 1).
+  bool expectFailed(const std::string& what, const std::string& expected, const std::string& actual);
+
+  /// Runs frames of the standard real delta until `seconds` of real time have passed.
+  void runSeconds(double seconds);
+
+  static std::vector<std::string> tokenize(const std::string& line, bool& ok);
+  /// Numbers compare with a small tolerance, lists element by element, text exactly.
+  static bool valuesMatch(const std::string& actual, const std::string& expected);
+
+  static constexpr float kFrameDelta = 1.0f / 60.0f;
+
+ private:
+  Engine& engine_;
+  std::ostream& out_;
+  std::string label_;
+  int lineNumber_ = 0;
+  int exitCode_ = 0;
+};
+
+/// The command and probe tables (RunnerCommands.cpp).
+const std::vector<RunnerCommand>& runnerCommands();
+const std::vector<RunnerProbe>& runnerProbes();
+
+}  // namespace rl

@@ -1,0 +1,148 @@
+// The playtest script language: one table of commands and one of probes for print/expect.
+
+#include <charconv>
+#include <ostream>
+
+#include "app/Runner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+
+namespace rl {
+namespace {
+
+bool parseInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+}
+
+/// "/Path" and "Component.member" of a field or call.
+struct Target {
+  SceneObject* object = nullptr;
+  Component* component = nullptr;
+  std::string member;
+};
+
+std::optional<Target> findTarget(Runner& r, const std::string& path, const std::string& dotted) {
+  SceneObject* object = r.engine().find(path);
+  if (object == nullptr) {
+    r.fail("no object at \"" + path + "\"");
+    return std::nullopt;
+  }
+  const size_t dot = dotted.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == dotted.size()) {
+    r.fail("expected Component.name, got \"" + dotted + "\"");
+    return std::nullopt;
+  }
+  const std::string typeName = dotted.substr(0, dot);
+  Component* component = object->component(typeName);
+  if (component == nullptr) {
+    r.fail(path + " has no " + typeName);
+    return std::nullopt;
+  }
+  return Target{object, component, dotted.substr(dot + 1)};
+}
+
+std::string printedJson(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+
+std::optional<std::string> readField(Runner& r, const std::vector<std::string>& a) {
+  auto t = findTarget(r, a[0], a[1]);
+  if (!t) return std::nullopt;
+  JsonFieldWriter writer;
+  t->component->type().writeFields(*t->component, writer);
+  auto it = writer.out.find(t->member);
+  if (it == writer.out.end()) {
+    r.fail(t->component->type().name + " has no field \"" + t->member + "\"");
+    return std::nullopt;
+  }
+  return printedJson(*it);
+}
+
+bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect) {
+  for (const RunnerProbe& p : runnerProbes()) {
+    if (p.kind != a[0]) continue;
+    const int wanted = p.args + (expect ? 1 : 0);
+    if (static_cast<int>(a.size()) - 1 != wanted) {
+      return r.fail(std::string("usage: ") + (expect ? "expect " : "print ") + p.usage +
+                    (expect ? " VALUE" : ""));
+    }
+    const std::vector<std::string> args(a.begin() + 1, a.begin() + 1 + p.args);
+    const std::optional<std::string> value = p.read(r, args);
+    if (!value) return false;
+    std::string what = p.kind;
+    for (const auto& s : args) what += " " + s;
+    if (!expect) {
+      r.out() << what << " = " << *value << std::endl;
+      return true;
+    }
+    if (!Runner::valuesMatch(*value, a.back())) return r.expectFailed(what, a.back(), *value);
+    return true;
+  }
+  return r.fail("nothing to " + std::string(expect ? "expect" : "print") + " called \"" + a[0] + "\"");
+}
+
+}  // namespace
+
+const std::vector<RunnerCommand>& runnerCommands() {
+  static const std::vector<RunnerCommand> commands = {
+      {"load", 1, 1, "load SCENE (build number or name)",
+       [](Runner& r, const std::vector<std::string>& a) {
+         int index = 0;
+         const bool ok = parseInt(a[0], index) ? r.engine().scenes().loadScene(index)
+                                               : r.engine().scenes().loadScene(a[0]);
+         return ok ? true : r.fail("scene " + a[0] + " did not load");
+       }},
+      {"frames", 1, 1, "frames N",
+       [](Runner& r, const std::vector<std::string>& a) {
+         int n = 0;
+         if (!parseInt(a[0], n) || n < 0) return r.fail("frames needs a whole number >= 0");
+         r.engine().runFrames(n, Runner::kFrameDelta);
+         return true;
+       }},
+      {"wait", 1, 1, "wait SECONDS (real time)",
+       [](Runner& r, const std::vector<std::string>& a) {
+         double s = 0;
+         if (!parseSeconds(a[0], s)) return r.fail("wait needs a number of seconds >= 0");
+         r.runSeconds(s);
+         return true;
+       }},
+      {"call", 2, 3, "call /Path Component.Method [ARG]",
+       [](Runner& r, const std::vector<std::string>& a) {
+         auto t = findTarget(r, a[0], a[1]);
+         if (!t) return false;
+         if (t->component->type().method(t->member) == nullptr) {
+           return r.fail(t->component->type().name + " has no operation \"" + t->member + "\"");
+         }
+         std::vector<Value> args;
+         if (a.size() == 3) args.push_back(parseValue(a[2]));
+         if (!t->component->call(t->member, args)) return r.fail("call " + a[1] + " failed");
+         return true;
+       }},
+      {"print", 1, -1, "print KIND ARGS…",
+       [](Runner& r, const std::vector<std::string>& a) { return runPrintOrExpect(r, a, false); }},
+      {"expect", 2, -1, "expect KIND ARGS… VALUE",
+       [](Runner& r, const std::vector<std::string>& a) { return runPrintOrExpect(r, a, true); }},
+  };
+  return commands;
+}
+
+const std::vector<RunnerProbe>& runnerProbes() {
+  static const std::vector<RunnerProbe> probes = {
+      {"field", 2, "field /Path Component.field", readField},
+      {"scene", 0, "scene",
+       [](Runner& r, const std::vector<std::string>&) -> std::optional<std::string> {
+         return r.engine().scenes().activeScene().name;
+       }},
+      {"timescale", 0, "timescale",
+       [](Runner& r, const std::vector<std::string>&) -> std::optional<std::string> {
+         return fmt::format("{}", r.engine().time().timeScale);
+       }},
+  };
+  return probes;
+}
+
+}  // namespace rl

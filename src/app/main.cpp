@@ -1,0 +1,70 @@
+// ridgeline: the game. Without a display (or with --headless) it runs playtest scripts or
+// the headless demo.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/Bootstrap.h"
+#include "app/Demo.h"
+#include "app/Runner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"Ridgeline Ops: sniper and commando missions"};
+  bool headless = false;
+  std::string script;
+  int scene = -1;
+  uint64_t seed = 1;
+  std::string dataDir;
+  std::string dataRoot = RIDGELINE_DATA_ROOT;
+  float demoSeconds = 3.0f;
+  bool freshSave = false;
+  app.add_flag("--headless", headless, "Run without a window");
+  app.add_option("--script", script, "Playtest script to run (headless)");
+  app.add_option("--scene", scene, "Build number of the scene to load first");
+  app.add_option("--seed", seed, "Seed of the random source");
+  app.add_option("--data-dir", dataDir, "Folder of the save file");
+  app.add_option("--data-root", dataRoot, "Folder of the game's data (scenes, resources)");
+  app.add_option("--demo-seconds", demoSeconds, "Length of the headless demo");
+  app.add_flag("--fresh-save", freshSave, "Start from an empty save (needs --data-dir)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+
+  rl::LaunchOptions options;
+  options.dataRoot = dataRoot;
+  options.seed = seed;
+  if (!dataDir.empty()) options.saveDir = dataDir;
+  if (freshSave) {
+    if (dataDir.empty()) {
+      rl::Log::error("--fresh-save needs --data-dir");
+      return 2;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(options.saveDir, ec);
+  }
+
+  rl::Engine engine(rl::EngineConfig{options.dataRoot, seed});
+  rl::bootstrap(engine, options);
+  if (!engine.scenes().readIndex()) return 2;
+
+  if (!headless) {
+    std::cout << "The window front end is not built yet; running the headless demo." << std::endl;
+  }
+  if (script.empty()) return rl::runHeadlessDemo(engine, demoSeconds);
+
+  if (scene >= 0 && !engine.scenes().loadScene(scene)) return 2;
+  std::ifstream in(script);
+  if (!in) {
+    rl::Log::error("--script {}: cannot open the file", script);
+    return 2;
+  }
+  rl::Runner runner(engine, std::cout);
+  return runner.runScript(in, script);
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/DelayedCalls.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/SequenceScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/data/ComponentRegistry.h"
+
+namespace rl {
+
+class SceneManager;
+class TemplateStore;
+
+struct EngineConfig {
+  /// Folder holding scenes/, templates/ and resources/.
+  std::filesystem::path dataRoot = "data";
+  uint64_t seed = 1;
+};
+
+/// The running world: owns every scene object, runs the frame loop and the component
+/// lifecycle, and holds the clocks, the random source, the services and the scenes.
+///
+/// One frame: input → physics steps (fixed updates, simulation, contact events) →
+/// updates → timed sequences → delayed calls → tweens → late updates → deferred destroys
+/// → pending scene change.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine most recently made (and not yet destroyed).
+  static Engine* current();
+
+  const std::filesystem::path& dataRoot() const { return config_.dataRoot; }
+  ComponentRegistry& registry() { return registry_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  SequenceScheduler& sequences() { return sequences_; }
+  DelayedCalls& delayedCalls() { return delayedCalls_; }
+  SceneManager& scenes() { return *scenes_; }
+  TemplateStore& templates() { return *templates_; }
+
+  // ---- objects ----
+  /// A new active top-level object (or child of `parent`), alive at once.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  /// Copies an object tree (a template or a live object) and brings the copy to life.
+  /// References inside the tree point at the copy; references outside keep their target.
+  SceneObject* spawn(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                     SceneObject* parent = nullptr);
+  SceneObject* spawn(const SceneObject& original, SceneObject* parent = nullptr);
+  /// Destroys at the end of the frame, or after `delay` seconds of game time.
+  void destroy(SceneObject& object, float delay = 0);
+  void destroy(Component& component, float delay = 0);
+
+  /// "/A/B" is a path from the top; a plain name finds the first active object so named.
+  SceneObject* find(std::string_view nameOrPath) const;
+  std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+  template <class T>
+  T* findComponent() const;
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const;
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // ---- frame ----
+  /// Runs one frame of `realDelta` seconds of real time.
+  void frame(float realDelta = 1.0f / 60.0f);
+  void runFrames(int count, float realDelta = 1.0f / 60.0f);
+  bool inFrame() const { return inFrame_; }
+
+  // ---- operations by name ----
+  /// Calls the named operation on every component of `target` that has it. Returns how
+  /// many received it; a name no type registers is logged.
+  int send(SceneObject& target, std::string_view method, const Value& arg = {});
+  /// As send, on the target and then each object above it.
+  int sendUpwards(SceneObject& target, std::string_view method, const Value& arg = {});
+
+  // ---- services ----
+  template <class S, class... A>
+  S& addService(A&&... args);
+  template <class S>
+  S* service() const;
+  const std::vector<EngineService*>& services() const { return serviceOrder_; }
+
+  // ---- used by the loader, objects and components ----
+  /// Takes staged objects (parents before children) into the world and brings them to life.
+  void adopt(std::vector<std::unique_ptr<SceneObject>> objects);
+  /// Destroys every top-level object not kept across scenes, at once.
+  void destroySceneObjects();
+  void onActivityMaybeChanged(SceneObject& object);
+  void onComponentEnabledChanged(Component& component);
+  void attachComponent(SceneObject& object, std::unique_ptr<Component> component);
+
+ private:
+  friend class SceneObject;
+  void runPhysicsSteps();
+  void runPendingStarts();
+  void runUpdates();
+  void runLateUpdates();
+  void runDeferredDestroys();
+  void bringToLife(SceneObject& root);
+  void refreshActivity(SceneObject& object, bool parentActive);
+  void enableComponent(Component& c);
+  void disableComponent(Component& c);
+  void registerLive(Component& c);
+  void destroyNow(SceneObject& object);
+  void destroyComponentNow(Component& c);
+  void removeFromStore(SceneObject& object);
+  void compactLive();
+
+  EngineConfig config_;
+  Time time_;
+  Random random_;
+  ComponentRegistry registry_;
+  SequenceScheduler sequences_;
+  DelayedCalls delayedCalls_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<TemplateStore> templates_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Component*> live_;  // every component of a live object; null once destroyed
+  std::vector<Component*> pendingStart_;
+  bool liveHasHoles_ = false;
+
+  struct TimedDestroy {
+    Ref<Object> target;
+    double at;
+  };
+  std::vector<Ref<SceneObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
+  std::vector<TimedDestroy> timedDestroys_;
+
+  double physicsAccumulator_ = 0;
+  bool inFrame_ = false;
+  bool destroyingAll_ = false;
+
+  std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+  std::vector<EngineService*> serviceOrder_;
+  Engine* previous_ = nullptr;
+};
+
+template <class T>
+T* Engine::findComponent() const {
+  for (SceneObject* root : roots_) {
+    if (T* t = root->componentInChildren<T>(false)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::findComponents(bool includeInactive) const {
+  std::vector<T*> out;
+  for (SceneObject* root : roots_) {
+    for (T* t : root->componentsInChildren<T>(includeInactive)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class S, class... A>
+S& Engine::addService(A&&... args) {
+  auto service = std::make_unique<S>(std::forward<A>(args)...);
+  S& ref = *service;
+  serviceOrder_.push_back(service.get());
+  services_[std::type_index(typeid(S))] = std::move(service);
+  return ref;
+}
+
+template <class S>
+S* Engine::service() const {
+  auto it = services_.find(std::type_index(typeid(S)));
+  return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+}  // namespace rl

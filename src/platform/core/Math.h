@@ -1,0 +1,41 @@
+#pragma once
+
+// Vector types of the engine. Axes: +X right, +Y up, +Z forward; rotations are
+// quaternions, Euler angles are degrees applied Z, then X, then Y.
+#ifndef GLM_FORCE_XYZW_ONLY
+#define GLM_FORCE_XYZW_ONLY
+#endif
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace rl {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
+};
+
+inline const Quat kIdentity{1, 0, 0, 0};
+inline constexpr Vec3 kForward{0, 0, 1};
+inline constexpr Vec3 kUp{0, 1, 0};
+inline constexpr Vec3 kRight{1, 0, 0};
+
+/// Rotation from Euler angles in degrees (Z, then X, then Y).
+Quat quatFromEuler(const Vec3& degrees);
+/// Euler angles in degrees, each in [0, 360), of a rotation.
+Vec3 eulerFromQuat(const Quat& q);
+/// Rotation that looks along `forward` with `up` as near to up as possible.
+Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
+/// Angle in degrees between two rotations.
+float angleBetween(const Quat& a, const Quat& b);
+/// Rotates `from` toward `to` by at most `maxDegrees`.
+Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+
+}  // namespace rl

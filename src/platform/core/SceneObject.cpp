@@ -1,0 +1,63 @@
+#include "platform/core/SceneObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace rl {
+
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : engine_(engine), transform_(*this), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::setLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    Log::warning("object {}: layer {} is outside 0..31, kept {}", path(), layer, layer_);
+    return;
+  }
+  layer_ = layer;
+}
+
+void SceneObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  engine_.onActivityMaybeChanged(*this);
+}
+
+Component& SceneObject::addComponent(const ComponentType& type) {
+  std::unique_ptr<Component> c = type.create();
+  c->type_ = &type;
+  Component& ref = *c;
+  engine_.attachComponent(*this, std::move(c));
+  return ref;
+}
+
+Component* SceneObject::component(std::string_view typeName) const {
+  for (const auto& c : components_) {
+    if (c->type().name == typeName) return c.get();
+  }
+  return nullptr;
+}
+
+SceneObject* SceneObject::parent() const {
+  Transform* p = transform_.parent();
+  return p != nullptr ? &p->object() : nullptr;
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+  Transform* t = transform_.find(path);
+  return t != nullptr ? &t->object() : nullptr;
+}
+
+SceneObject& SceneObject::root() { return transform_.root().object(); }
+
+std::string SceneObject::path() const {
+  std::string p = "/" + name_;
+  for (const SceneObject* o = parent(); o != nullptr; o = o->parent()) p = "/" + o->name_ + p;
+  return p;
+}
+
+void SceneObject::onParentChanged() {
+  if (live_) engine_.onActivityMaybeChanged(*this);
+}
+
+}  // namespace rl

@@ -1,0 +1,331 @@
+#include "platform/data/SceneBuilder.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/data/ObjectCloner.h"
+#include "platform/data/TemplateStore.h"
+
+namespace rl {
+namespace {
+
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name",     "tag",   "layer",      "active",   "keepAcrossScenes", "position",
+    "rotation", "scale", "components", "children", "template"};
+const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
+
+}  // namespace
+
+SceneBuilder::SceneBuilder(Engine& engine, std::string label, Kind kind)
+    : engine_(engine), label_(std::move(label)), kind_(kind) {
+  ctx_.file = label_;
+}
+
+SceneBuilder::~SceneBuilder() = default;
+
+bool SceneBuilder::fail(const std::string& message) {
+  if (!failed_) {
+    failed_ = true;
+    error_ = message;
+    Log::error("{}", message);
+  }
+  return false;
+}
+
+bool SceneBuilder::parseFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return fail(label_ + ": cannot open the file");
+  std::stringstream text;
+  text << in.rdbuf();
+  return parseText(text.str());
+}
+
+size_t SceneBuilder::countObjects(const Json& doc) {
+  size_t n = 1;
+  auto it = doc.find("children");
+  if (it != doc.end() && it->is_array()) {
+    for (const Json& c : *it) n += c.is_object() ? countObjects(c) : 0;
+  }
+  return n;
+}
+
+bool SceneBuilder::parseText(std::string_view text) {
+  try {
+    doc_ = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    return fail(label_ + ": malformed JSON: " + e.what());
+  }
+  if (!doc_.is_object()) return fail(label_ + ": expected a JSON object at the top");
+  if (kind_ == Kind::Template) {
+    rootDocs_.push_back(&doc_);
+  } else {
+    for (const auto& [key, value] : doc_.items()) {
+      if (key != "name" && key != "settings" && key != "objects") {
+        return fail(label_ + ": unknown key \"" + key + "\" at the top of the scene");
+      }
+    }
+    if (auto it = doc_.find("name"); it != doc_.end()) {
+      if (!it->is_string()) return fail(label_ + ": \"name\" must be text");
+      sceneName_ = it->get<std::string>();
+    }
+    if (auto it = doc_.find("settings"); it != doc_.end()) {
+      if (!it->is_object()) return fail(label_ + ": \"settings\" must be an object");
+      settings_ = *it;
+    }
+    auto it = doc_.find("objects");
+    if (it != doc_.end()) {
+      if (!it->is_array()) return fail(label_ + ": \"objects\" must be a list");
+      for (const Json& o : *it) rootDocs_.push_back(&o);
+    }
+  }
+  for (const Json* r : rootDocs_) totalObjects_ += r->is_object() ? countObjects(*r) : 1;
+  return true;
+}
+
+bool SceneBuilder::buildSome(size_t maxObjects) {
+  size_t budget = maxObjects;
+  while (!failed_ && !built() && budget > 0) {
+    const size_t before = builtObjects_;
+    SceneObject* top = buildObject(*rootDocs_[nextRoot_], nullptr, "");
+    ++nextRoot_;
+    if (top != nullptr) tops_.push_back(top);
+    const size_t made = builtObjects_ - before;
+    budget = made >= budget ? 0 : budget - made;
+  }
+  return !failed_;
+}
+
+float SceneBuilder::progress() const {
+  if (totalObjects_ == 0) return 1.0f;
+  return std::min(1.0f, static_cast<float>(builtObjects_) / static_cast<float>(totalObjects_));
+}
+
+SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
+                                       const std::string& parentPath) {
+  if (!doc.is_object()) {
+    fail(label_ + ": object under " + (parentPath.empty() ? "/" : parentPath) +
+         ": expected a JSON object");
+    return nullptr;
+  }
+  std::string name = "Object";
+  if (auto it = doc.find("name"); it != doc.end()) {
+    if (!it->is_string()) {
+      fail(label_ + ": object under " + (parentPath.empty() ? "/" : parentPath) +
+           ", field name: expected text");
+      return nullptr;
+    }
+    name = it->get<std::string>();
+  }
+  const std::string path = parentPath + "/" + name;
+
+  SceneObject* object = nullptr;
+  bool placed = false;
+  if (auto it = doc.find("template"); it != doc.end()) {
+    // A placed copy of a template, with overrides.
+    if (!it->is_string()) {
+      fail(label_ + ": object " + path + ", field template: expected a template name");
+      return nullptr;
+    }
+    SceneObject* original = engine_.templates().get(it->get<std::string>());
+    if (original == nullptr) {
+      fail(label_ + ": object " + path + ", field template: no template named \"" +
+           it->get<std::string>() + "\"");
+      return nullptr;
+    }
+    object = cloneTree(engine_, *original, objects_);
+    if (doc.find("name") == doc.end()) name = object->name();
+    placed = true;
+  } else {
+    objects_.push_back(std::make_unique<SceneObject>(engine_, name));
+    object = objects_.back().get();
+  }
+  object->setName(name);
+  if (parent != nullptr) object->transform().setParent(&parent->transform(), false);
+  ++builtObjects_;
+  if (!applyObjectKeys(doc, *object, path, placed)) return nullptr;
+
+  if (auto it = doc.find("children"); it != doc.end()) {
+    if (!it->is_array()) {
+      fail(label_ + ": object " + path + ", field children: expected a list");
+      return nullptr;
+    }
+    for (const Json& child : *it) {
+      if (buildObject(child, object, path) == nullptr) return nullptr;
+    }
+  }
+  return object;
+}
+
+bool SceneBuilder::applyObjectKeys(const Json& doc, SceneObject& object, const std::string& path,
+                                   bool placed) {
+  ctx_.objectPath = path;
+  ctx_.componentName.clear();
+  for (const auto& [key, value] : doc.items()) {
+    if (!kObjectKeys.contains(key)) {
+      return fail(label_ + ": object " + path + ", field " + key + ": unknown field");
+    }
+  }
+  auto readKey = [&](const char* key, auto& out) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return true;
+    ctx_.pushField(key);
+    readJson(*it, out, ctx_);
+    ctx_.popField();
+    if (ctx_.failed()) return fail(ctx_.error());
+    return true;
+  };
+  std::string tag = object.tag();
+  int layer = object.layer();
+  bool active = object.activeSelf();
+  bool keep = false;
+  Vec3 position = object.transform().localPosition();
+  Quat rotation = object.transform().localRotation();
+  Vec3 scale = object.transform().localScale();
+  if (!readKey("tag", tag) || !readKey("layer", layer) || !readKey("active", active) ||
+      !readKey("keepAcrossScenes", keep) || !readKey("position", position) ||
+      !readKey("rotation", rotation) || !readKey("scale", scale)) {
+    return false;
+  }
+  if (layer < 0 || layer > 31) {
+    return fail(label_ + ": object " + path + ", field layer: must be 0..31");
+  }
+  object.setTag(tag);
+  object.setLayer(layer);
+  object.setActive(active);
+  object.setKeepAcrossScenes(keep);
+  object.transform().setLocalPosition(position);
+  object.transform().setLocalRotation(rotation);
+  object.transform().setLocalScale(scale);
+  if (auto it = doc.find("components"); it != doc.end()) {
+    if (!applyComponents(*it, object, path, placed)) return false;
+  }
+  return true;
+}
+
+bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const std::string& path,
+                                   bool placed) {
+  if (!list.is_array()) {
+    return fail(label_ + ": object " + path + ", field components: expected a list");
+  }
+  for (const Json& entry : list) {
+    if (!entry.is_object()) {
+      return fail(label_ + ": object " + path + ", field components: expected objects");
+    }
+    auto typeIt = entry.find("type");
+    if (typeIt == entry.end() || !typeIt->is_string()) {
+      return fail(label_ + ": object " + path + ", field components: a component without \"type\"");
+    }
+    const std::string typeName = typeIt->get<std::string>();
+    const ComponentType* type = engine_.registry().find(typeName);
+    if (type == nullptr) {
+      return fail(label_ + ": object " + path + ", field components: unknown component type \"" +
+                  typeName + "\"");
+    }
+    for (const auto& [key, value] : entry.items()) {
+      if (!kComponentKeys.contains(key)) {
+        return fail(label_ + ": object " + path + ", field " + typeName + "." + key +
+                    ": unknown field");
+      }
+    }
+    Component* component = placed ? object.component(typeName) : nullptr;
+    if (component == nullptr) component = &object.addComponent(*type);
+    if (auto it = entry.find("enabled"); it != entry.end()) {
+      if (!it->is_boolean()) {
+        return fail(label_ + ": object " + path + ", field " + typeName + ".enabled: expected true or false");
+      }
+      component->setEnabled(it->get<bool>());
+    }
+    if (auto it = entry.find("fields"); it != entry.end()) {
+      if (!it->is_object()) {
+        return fail(label_ + ": object " + path + ", field " + typeName + ".fields: expected an object");
+      }
+      ctx_.objectPath = path;
+      ctx_.componentName = typeName;
+      JsonFieldReader reader(*it, ctx_);
+      type->readFields(*component, reader);
+      reader.checkUnknown();
+      ctx_.componentName.clear();
+      if (ctx_.failed()) return fail(ctx_.error());
+    }
+  }
+  return true;
+}
+
+SceneObject* SceneBuilder::resolve(const std::string& path) {
+  if (path.empty()) return nullptr;
+  if (path.front() == '#') {
+    const std::string rest = path.substr(1);
+    const size_t slash = rest.find('/');
+    SceneObject* root = engine_.templates().get(rest.substr(0, slash));
+    if (root == nullptr || slash == std::string::npos) return root;
+    return root->findChild(rest.substr(slash + 1));
+  }
+  if (path.front() != '/') return nullptr;
+  const std::string rest = path.substr(1);
+  const size_t slash = rest.find('/');
+  const std::string top = rest.substr(0, slash);
+  const std::string below = slash == std::string::npos ? "" : rest.substr(slash + 1);
+  for (SceneObject* t : tops_) {
+    if (t->name() != top) continue;
+    if (below.empty()) return t;
+    if (SceneObject* o = t->findChild(below)) return o;
+  }
+  if (kind_ == Kind::Scene) {
+    // Objects kept from the previous scene can be named too.
+    for (SceneObject* r : engine_.roots()) {
+      if (!r->keepAcrossScenes() || r->name() != top) continue;
+      if (below.empty()) return r;
+      if (SceneObject* o = r->findChild(below)) return o;
+    }
+  }
+  return nullptr;
+}
+
+bool SceneBuilder::finish() {
+  if (failed_) return false;
+  if (!built()) buildSome(SIZE_MAX);
+  if (failed_) return false;
+  for (auto& ref : ctx_.refs) {
+    SceneObject* target = resolve(ref.path);
+    if (target == nullptr) {
+      return fail(label_ + ": " + ref.where + ": no object at \"" + ref.path + "\"");
+    }
+    if (!ref.assign(target)) {
+      return fail(label_ + ": " + ref.where + ": " + ref.path + " has no " + ref.wanted);
+    }
+  }
+  for (auto& b : ctx_.bindings) {
+    SceneObject* target = b.binding->target.get();
+    if (target == nullptr) {
+      return fail(label_ + ": " + b.where + ": the binding names no target object");
+    }
+    const ComponentType* type = engine_.registry().find(b.binding->component);
+    if (type == nullptr) {
+      return fail(label_ + ": " + b.where + ": unknown component type \"" + b.binding->component + "\"");
+    }
+    if (target->component(b.binding->component) == nullptr) {
+      return fail(label_ + ": " + b.where + ": " + target->path() + " has no " + b.binding->component);
+    }
+    const MethodInfo* method = type->method(b.binding->method);
+    if (method == nullptr) {
+      return fail(label_ + ": " + b.where + ": " + b.binding->component +
+                  " has no operation named \"" + b.binding->method + "\"");
+    }
+    if (static_cast<int>(b.binding->args.size()) > method->arity) {
+      return fail(label_ + ": " + b.where + ": " + b.binding->component + "." + b.binding->method +
+                  " takes " + std::to_string(method->arity) + " argument(s)");
+    }
+  }
+  ctx_.refs.clear();
+  ctx_.bindings.clear();
+  return true;
+}
+
+std::vector<std::unique_ptr<SceneObject>> SceneBuilder::take() {
+  tops_.clear();
+  return std::move(objects_);
+}
+
+}  // namespace rl
