@@ -2,14 +2,13 @@
 
 #include "GameComponents.h"
 #include "app/DemoTicker.h"
-#include "platform/PlatformComponents.h"
+#include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 
 namespace rl {
 
 void bootstrap(Engine& engine, const LaunchOptions& options) {
-  (void)options;
-  registerPlatformComponents(engine.registry());
+  installPlatform(engine, options.platform);
   registerGameComponents(engine.registry());
   engine.registry().add<DemoTicker>();
 }

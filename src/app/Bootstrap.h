@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/PlatformOptions.h"
+
 namespace rl {
 
 class Engine;
@@ -11,12 +13,11 @@ class Engine;
 /// What the command line decides about the world the game runs in.
 struct LaunchOptions {
   std::filesystem::path dataRoot = RIDGELINE_DATA_ROOT;
-  /// Folder of the player's save; empty: $XDG_DATA_HOME/ridgeline-ops (or ~/.local/share/…).
-  std::filesystem::path saveDir;
   uint64_t seed = 1;
+  PlatformOptions platform;
 };
 
-/// Registers every component type and adds the engine services, in frame order.
+/// Adds the engine services in frame order and registers every component type.
 void bootstrap(Engine& engine, const LaunchOptions& options);
 
 }  // namespace rl

@@ -71,8 +71,14 @@ class Runner {
   int exitCode_ = 0;
 };
 
-/// The command and probe tables (RunnerCommands.cpp).
+/// The command and probe tables, gathered once from the lists below.
 const std::vector<RunnerCommand>& runnerCommands();
 const std::vector<RunnerProbe>& runnerProbes();
+
+// Each area of the game adds its commands and probes in a file of its own.
+void appendCoreCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
+void appendUiCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
+void appendPrefsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
+void appendStateCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 
 }  // namespace rl

@@ -87,8 +87,8 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
 
 }  // namespace
 
-const std::vector<RunnerCommand>& runnerCommands() {
-  static const std::vector<RunnerCommand> commands = {
+void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe>& probesOut) {
+  std::vector<RunnerCommand> commands = {
       {"load", 1, 1, "load SCENE (build number or name)",
        [](Runner& r, const std::vector<std::string>& a) {
          int index = 0;
@@ -127,11 +127,7 @@ const std::vector<RunnerCommand>& runnerCommands() {
       {"expect", 2, -1, "expect KIND ARGS… VALUE",
        [](Runner& r, const std::vector<std::string>& a) { return runPrintOrExpect(r, a, true); }},
   };
-  return commands;
-}
-
-const std::vector<RunnerProbe>& runnerProbes() {
-  static const std::vector<RunnerProbe> probes = {
+  std::vector<RunnerProbe> probes = {
       {"field", 2, "field /Path Component.field", readField},
       {"scene", 0, "scene",
        [](Runner& r, const std::vector<std::string>&) -> std::optional<std::string> {
@@ -142,7 +138,32 @@ const std::vector<RunnerProbe>& runnerProbes() {
          return fmt::format("{}", r.engine().time().timeScale);
        }},
   };
-  return probes;
+  out.insert(out.end(), commands.begin(), commands.end());
+  probesOut.insert(probesOut.end(), probes.begin(), probes.end());
 }
+
+namespace {
+
+struct Tables {
+  std::vector<RunnerCommand> commands;
+  std::vector<RunnerProbe> probes;
+};
+
+const Tables& tables() {
+  static const Tables t = [] {
+    Tables made;
+    appendCoreCommands(made.commands, made.probes);
+    appendUiCommands(made.commands, made.probes);
+    appendPrefsCommands(made.commands, made.probes);
+    appendStateCommands(made.commands, made.probes);
+    return made;
+  }();
+  return t;
+}
+
+}  // namespace
+
+const std::vector<RunnerCommand>& runnerCommands() { return tables().commands; }
+const std::vector<RunnerProbe>& runnerProbes() { return tables().probes; }
 
 }  // namespace rl

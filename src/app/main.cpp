@@ -40,14 +40,14 @@ int main(int argc, char** argv) {
   rl::LaunchOptions options;
   options.dataRoot = dataRoot;
   options.seed = seed;
-  if (!dataDir.empty()) options.saveDir = dataDir;
+  if (!dataDir.empty()) options.platform.saveDir = dataDir;
   if (freshSave) {
     if (dataDir.empty()) {
       rl::Log::error("--fresh-save needs --data-dir");
       return 2;
     }
     std::error_code ec;
-    std::filesystem::remove_all(options.saveDir, ec);
+    std::filesystem::remove_all(options.platform.saveDir, ec);
   }
 
   rl::Engine engine(rl::EngineConfig{options.dataRoot, seed});

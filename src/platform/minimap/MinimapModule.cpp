@@ -1,0 +1,10 @@
+#include "platform/PlatformModules.h"
+
+namespace rl {
+
+void installMinimap(Engine& engine, const PlatformOptions& options) {
+  (void)engine;
+  (void)options;
+}
+
+}  // namespace rl
