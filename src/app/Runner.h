@@ -78,6 +78,7 @@ const std::vector<RunnerProbe>& runnerProbes();
 // Each area of the game adds its commands and probes in a file of its own.
 void appendCoreCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendUiCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
+void appendInputCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendPrefsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendStateCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 

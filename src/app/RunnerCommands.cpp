@@ -154,6 +154,7 @@ const Tables& tables() {
     Tables made;
     appendCoreCommands(made.commands, made.probes);
     appendUiCommands(made.commands, made.probes);
+    appendInputCommands(made.commands, made.probes);
     appendPrefsCommands(made.commands, made.probes);
     appendStateCommands(made.commands, made.probes);
     return made;
