@@ -4,6 +4,8 @@
 
 namespace rl {
 
-void registerGameComponents(ComponentRegistry& registry) { (void)registry; }
+void registerGameComponents(ComponentRegistry& registry) {
+  (void)registry;
+}
 
 }  // namespace rl

@@ -5,7 +5,9 @@
 
 namespace rl {
 
-void DemoTicker::start() { startSequence(reportEachInterval()); }
+void DemoTicker::start() {
+  startSequence(reportEachInterval());
+}
 
 Sequence DemoTicker::reportEachInterval() {
   for (;;) {

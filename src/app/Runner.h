@@ -52,7 +52,8 @@ class Runner {
   /// Reports a malformed command (exit code 2).
   bool fail(const std::string& message);
   /// Reports an expectation that did not hold (exit code 1).
-  bool expectFailed(const std::string& what, const std::string& expected, const std::string& actual);
+  bool expectFailed(const std::string& what, const std::string& expected,
+                    const std::string& actual);
 
   /// Runs frames of the standard real delta until `seconds` of real time have passed.
   void runSeconds(double seconds);

@@ -47,11 +47,14 @@ std::optional<Target> findTarget(Runner& r, const std::string& path, const std::
   return Target{object, component, dotted.substr(dot + 1)};
 }
 
-std::string printedJson(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+std::string printedJson(const Json& j) {
+  return j.is_string() ? j.get<std::string>() : j.dump();
+}
 
 std::optional<std::string> readField(Runner& r, const std::vector<std::string>& a) {
   auto t = findTarget(r, a[0], a[1]);
-  if (!t) return std::nullopt;
+  if (!t)
+    return std::nullopt;
   JsonFieldWriter writer;
   t->component->type().writeFields(*t->component, writer);
   auto it = writer.out.find(t->member);
@@ -64,7 +67,8 @@ std::optional<std::string> readField(Runner& r, const std::vector<std::string>& 
 
 bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect) {
   for (const RunnerProbe& p : runnerProbes()) {
-    if (p.kind != a[0]) continue;
+    if (p.kind != a[0])
+      continue;
     const int wanted = p.args + (expect ? 1 : 0);
     if (static_cast<int>(a.size()) - 1 != wanted) {
       return r.fail(std::string("usage: ") + (expect ? "expect " : "print ") + p.usage +
@@ -72,17 +76,21 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
     }
     const std::vector<std::string> args(a.begin() + 1, a.begin() + 1 + p.args);
     const std::optional<std::string> value = p.read(r, args);
-    if (!value) return false;
+    if (!value)
+      return false;
     std::string what = p.kind;
-    for (const auto& s : args) what += " " + s;
+    for (const auto& s : args)
+      what += " " + s;
     if (!expect) {
       r.out() << what << " = " << *value << std::endl;
       return true;
     }
-    if (!Runner::valuesMatch(*value, a.back())) return r.expectFailed(what, a.back(), *value);
+    if (!Runner::valuesMatch(*value, a.back()))
+      return r.expectFailed(what, a.back(), *value);
     return true;
   }
-  return r.fail("nothing to " + std::string(expect ? "expect" : "print") + " called \"" + a[0] + "\"");
+  return r.fail("nothing to " + std::string(expect ? "expect" : "print") + " called \"" + a[0] +
+                "\"");
 }
 
 }  // namespace
@@ -92,34 +100,56 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
       {"load", 1, 1, "load SCENE (build number or name)",
        [](Runner& r, const std::vector<std::string>& a) {
          int index = 0;
-         const bool ok = parseInt(a[0], index) ? r.engine().scenes().loadScene(index)
-                                               : r.engine().scenes().loadScene(a[0]);
-         return ok ? true : r.fail("scene " + a[0] + " did not load");
+         bool ok = false;
+         std::vector<LogLine> lines;
+         {
+           // The scene's own complaint goes into the one line that names the script line.
+           LogCapture capture;
+           ok = parseInt(a[0], index) ? r.engine().scenes().loadScene(index)
+                                      : r.engine().scenes().loadScene(a[0]);
+           lines = capture.lines();
+         }
+         if (ok) {
+           for (const LogLine& line : lines)
+             Log::write(line.level, line.text);
+           return true;
+         }
+         std::string why;
+         for (const LogLine& line : lines) {
+           if (line.level >= LogLevel::Warning)
+             why += (why.empty() ? ": " : "; ") + line.text;
+         }
+         return r.fail("scene " + a[0] + " did not load" + why);
        }},
       {"frames", 1, 1, "frames N",
        [](Runner& r, const std::vector<std::string>& a) {
          int n = 0;
-         if (!parseInt(a[0], n) || n < 0) return r.fail("frames needs a whole number >= 0");
+         if (!parseInt(a[0], n) || n < 0)
+           return r.fail("frames needs a whole number >= 0");
          r.engine().runFrames(n, Runner::kFrameDelta);
          return true;
        }},
       {"wait", 1, 1, "wait SECONDS (real time)",
        [](Runner& r, const std::vector<std::string>& a) {
          double s = 0;
-         if (!parseSeconds(a[0], s)) return r.fail("wait needs a number of seconds >= 0");
+         if (!parseSeconds(a[0], s))
+           return r.fail("wait needs a number of seconds >= 0");
          r.runSeconds(s);
          return true;
        }},
       {"call", 2, 3, "call /Path Component.Method [ARG]",
        [](Runner& r, const std::vector<std::string>& a) {
          auto t = findTarget(r, a[0], a[1]);
-         if (!t) return false;
+         if (!t)
+           return false;
          if (t->component->type().method(t->member) == nullptr) {
            return r.fail(t->component->type().name + " has no operation \"" + t->member + "\"");
          }
          std::vector<Value> args;
-         if (a.size() == 3) args.push_back(parseValue(a[2]));
-         if (!t->component->call(t->member, args)) return r.fail("call " + a[1] + " failed");
+         if (a.size() == 3)
+           args.push_back(parseValue(a[2]));
+         if (!t->component->call(t->member, args))
+           return r.fail("call " + a[1] + " failed");
          return true;
        }},
       {"print", 1, -1, "print KIND ARGS…",
@@ -164,7 +194,11 @@ const Tables& tables() {
 
 }  // namespace
 
-const std::vector<RunnerCommand>& runnerCommands() { return tables().commands; }
-const std::vector<RunnerProbe>& runnerProbes() { return tables().probes; }
+const std::vector<RunnerCommand>& runnerCommands() {
+  return tables().commands;
+}
+const std::vector<RunnerProbe>& runnerProbes() {
+  return tables().probes;
+}
 
 }  // namespace rl

@@ -134,7 +134,7 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> live_;  // every component of a live object; null once destroyed
-  std::vector<Component*> pendingStart_;
+  std::vector<Ref<Component>> pendingStart_;  // weak: a component may die before its start
   bool liveHasHoles_ = false;
 
   struct TimedDestroy {
@@ -157,7 +157,8 @@ class Engine {
 template <class T>
 T* Engine::findComponent() const {
   for (SceneObject* root : roots_) {
-    if (T* t = root->componentInChildren<T>(false)) return t;
+    if (T* t = root->componentInChildren<T>(false))
+      return t;
   }
   return nullptr;
 }
@@ -166,7 +167,8 @@ template <class T>
 std::vector<T*> Engine::findComponents(bool includeInactive) const {
   std::vector<T*> out;
   for (SceneObject* root : roots_) {
-    for (T* t : root->componentsInChildren<T>(includeInactive)) out.push_back(t);
+    for (T* t : root->componentsInChildren<T>(includeInactive))
+      out.push_back(t);
   }
   return out;
 }

@@ -41,11 +41,11 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* target) : life_(target != nullptr ? target->life() : nullptr) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const {
-    if (!life_ || life_->target == nullptr) return nullptr;
+    if (!life_ || life_->target == nullptr)
+      return nullptr;
     return static_cast<T*>(life_->target);
   }
   T* operator->() const { return get(); }

@@ -44,7 +44,8 @@ bool SceneManager::readIndex() {
 
 int SceneManager::buildIndexOf(std::string_view name) const {
   for (size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i] == name) return static_cast<int>(i);
+    if (names_[i] == name)
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -63,7 +64,8 @@ std::string SceneManager::fileOf(int buildIndex) const {
 
 bool SceneManager::loadScene(int buildIndex) {
   if (!validIndex(buildIndex)) {
-    Log::error("load scene {}: no scene with that build number ({} listed)", buildIndex, sceneCount());
+    Log::error("load scene {}: no scene with that build number ({} listed)", buildIndex,
+               sceneCount());
     return false;
   }
   if (engine_.inFrame()) {
@@ -86,11 +88,13 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(int buildIndex)
   auto op = std::make_shared<SceneLoadOperation>();
   op->buildIndex_ = buildIndex;
   if (!validIndex(buildIndex)) {
-    Log::error("load scene {}: no scene with that build number ({} listed)", buildIndex, sceneCount());
+    Log::error("load scene {}: no scene with that build number ({} listed)", buildIndex,
+               sceneCount());
     op->failed_ = op->done_ = true;
     return op;
   }
-  op->builder_ = std::make_unique<SceneBuilder>(engine_, fileOf(buildIndex), SceneBuilder::Kind::Scene);
+  op->builder_ =
+      std::make_unique<SceneBuilder>(engine_, fileOf(buildIndex), SceneBuilder::Kind::Scene);
   if (!op->builder_->parseFile(engine_.dataRoot() / fileOf(buildIndex))) {
     op->failed_ = op->done_ = true;
     op->builder_.reset();
@@ -106,18 +110,22 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
 
 bool SceneManager::loadNow(int buildIndex) {
   SceneBuilder builder(engine_, fileOf(buildIndex), SceneBuilder::Kind::Scene);
-  if (!builder.parseFile(engine_.dataRoot() / fileOf(buildIndex)) || !builder.finish()) return false;
+  if (!builder.parseFile(engine_.dataRoot() / fileOf(buildIndex)) || !builder.finish())
+    return false;
   return activate(builder, buildIndex, fileOf(buildIndex));
 }
 
-bool SceneManager::loadSceneText(std::string_view label, std::string_view jsonText, int buildIndex) {
+bool SceneManager::loadSceneText(std::string_view label, std::string_view jsonText,
+                                 int buildIndex) {
   SceneBuilder builder(engine_, std::string(label), SceneBuilder::Kind::Scene);
-  if (!builder.parseText(jsonText) || !builder.finish()) return false;
+  if (!builder.parseText(jsonText) || !builder.finish())
+    return false;
   return activate(builder, buildIndex, std::string(label));
 }
 
 bool SceneManager::activate(SceneBuilder& builder, int buildIndex, const std::string& file) {
-  for (EngineService* s : engine_.services()) s->onSceneUnloading(engine_, active_);
+  for (EngineService* s : engine_.services())
+    s->onSceneUnloading(engine_, active_);
   engine_.destroySceneObjects();
   active_ = Scene{};
   active_.name = builder.sceneName().empty() ? sceneName(buildIndex) : builder.sceneName();
@@ -126,7 +134,8 @@ bool SceneManager::activate(SceneBuilder& builder, int buildIndex, const std::st
   active_.settings = builder.settings();
   engine_.time().timeSinceLevelLoad = 0;
   engine_.adopt(builder.take());
-  for (EngineService* s : engine_.services()) s->onSceneLoaded(engine_, active_);
+  for (EngineService* s : engine_.services())
+    s->onSceneLoaded(engine_, active_);
   return true;
 }
 

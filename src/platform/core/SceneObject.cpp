@@ -18,7 +18,8 @@ void SceneObject::setLayer(int layer) {
 }
 
 void SceneObject::setActive(bool active) {
-  if (activeSelf_ == active) return;
+  if (activeSelf_ == active)
+    return;
   activeSelf_ = active;
   engine_.onActivityMaybeChanged(*this);
 }
@@ -33,7 +34,8 @@ Component& SceneObject::addComponent(const ComponentType& type) {
 
 Component* SceneObject::component(std::string_view typeName) const {
   for (const auto& c : components_) {
-    if (c->type().name == typeName) return c.get();
+    if (c->type().name == typeName)
+      return c.get();
   }
   return nullptr;
 }
@@ -48,16 +50,20 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
   return t != nullptr ? &t->object() : nullptr;
 }
 
-SceneObject& SceneObject::root() { return transform_.root().object(); }
+SceneObject& SceneObject::root() {
+  return transform_.root().object();
+}
 
 std::string SceneObject::path() const {
   std::string p = "/" + name_;
-  for (const SceneObject* o = parent(); o != nullptr; o = o->parent()) p = "/" + o->name_ + p;
+  for (const SceneObject* o = parent(); o != nullptr; o = o->parent())
+    p = "/" + o->name_ + p;
   return p;
 }
 
 void SceneObject::onParentChanged() {
-  if (live_) engine_.onActivityMaybeChanged(*this);
+  if (live_)
+    engine_.onActivityMaybeChanged(*this);
 }
 
 }  // namespace rl

@@ -21,8 +21,8 @@ struct SequenceRecord {
   Component* owner = nullptr;
   uint64_t id = 0;
   WaitKind kind = WaitKind::Start;
-  double wakeAt = 0;       // game or real seconds, by kind
-  uint64_t afterFrame = 0; // never resumes in the frame it suspended
+  double wakeAt = 0;        // game or real seconds, by kind
+  uint64_t afterFrame = 0;  // never resumes in the frame it suspended
   uint64_t afterStep = 0;
   bool stopped = false;
 };
@@ -90,7 +90,8 @@ class Sequence {
 
  private:
   void reset() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+      handle_.destroy();
     handle_ = {};
   }
   Handle handle_;
@@ -126,9 +127,17 @@ struct WaitNextPhysicsStep {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait(float seconds) { return {seconds}; }
-inline WaitRealSeconds waitReal(float seconds) { return {seconds}; }
-inline WaitNextFrame nextFrame() { return {}; }
-inline WaitNextPhysicsStep nextPhysicsStep() { return {}; }
+inline WaitSeconds wait(float seconds) {
+  return {seconds};
+}
+inline WaitRealSeconds waitReal(float seconds) {
+  return {seconds};
+}
+inline WaitNextFrame nextFrame() {
+  return {};
+}
+inline WaitNextPhysicsStep nextPhysicsStep() {
+  return {};
+}
 
 }  // namespace rl

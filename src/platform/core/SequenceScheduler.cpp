@@ -34,13 +34,15 @@ void WaitNextPhysicsStep::await_suspend(Sequence::Handle h) const noexcept {
 
 SequenceScheduler::~SequenceScheduler() {
   for (auto& r : records_) {
-    if (r->root) r->root.destroy();
+    if (r->root)
+      r->root.destroy();
   }
 }
 
 uint64_t SequenceScheduler::start(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.release();
-  if (!h) return 0;
+  if (!h)
+    return 0;
   auto record = std::make_unique<SequenceRecord>();
   record->root = h;
   record->leaf = h;
@@ -82,14 +84,15 @@ void SequenceScheduler::stopAll(const Component& owner) {
 
 bool SequenceScheduler::isRunning(uint64_t id) const {
   for (const auto& r : records_) {
-    if (r->id == id) return !r->stopped;
+    if (r->id == id)
+      return !r->stopped;
   }
   return false;
 }
 
 size_t SequenceScheduler::runningCount() const {
-  return static_cast<size_t>(std::count_if(records_.begin(), records_.end(),
-                                           [](const auto& r) { return !r->stopped; }));
+  return static_cast<size_t>(
+      std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r->stopped; }));
 }
 
 void SequenceScheduler::runFrame() {
@@ -98,7 +101,8 @@ void SequenceScheduler::runFrame() {
   const uint64_t frame = time_.frameCount;
   for (size_t i = 0; i < n; ++i) {
     SequenceRecord& r = *records_[i];
-    if (r.stopped || r.afterFrame >= frame) continue;
+    if (r.stopped || r.afterFrame >= frame)
+      continue;
     bool due = false;
     switch (r.kind) {
       case WaitKind::GameTime:
@@ -113,7 +117,8 @@ void SequenceScheduler::runFrame() {
       default:
         break;
     }
-    if (due) resume(r);
+    if (due)
+      resume(r);
   }
   sweep();
 }
@@ -131,7 +136,8 @@ void SequenceScheduler::runPhysicsStep() {
 }
 
 void SequenceScheduler::sweep() {
-  if (!dirty_) return;
+  if (!dirty_)
+    return;
   dirty_ = false;
   // Destroying a frame may run destructors that stop other sequences; collect first.
   std::vector<std::unique_ptr<SequenceRecord>> finished;
@@ -140,7 +146,8 @@ void SequenceScheduler::sweep() {
   std::move(keep, records_.end(), std::back_inserter(finished));
   records_.erase(keep, records_.end());
   for (auto& r : finished) {
-    if (r->root) r->root.destroy();
+    if (r->root)
+      r->root.destroy();
   }
 }
 

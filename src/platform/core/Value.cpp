@@ -25,7 +25,8 @@ bool valueAs(const Value& v, int& out) {
     return true;
   }
   if (const float* f = std::get_if<float>(&v)) {
-    if (!std::isfinite(*f)) return false;
+    if (!std::isfinite(*f))
+      return false;
     out = static_cast<int>(*f);
     return true;
   }
@@ -53,20 +54,25 @@ bool valueAs(const Value& v, std::string& out) {
     out = *s;
     return true;
   }
-  if (std::holds_alternative<std::monostate>(v)) return false;
+  if (std::holds_alternative<std::monostate>(v))
+    return false;
   out = valueToString(v);
   return true;
 }
 
 Value parseValue(const std::string& text) {
-  if (text == "true") return true;
-  if (text == "false") return false;
+  if (text == "true")
+    return true;
+  if (text == "false")
+    return false;
   int i = 0;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
-  if (ec == std::errc() && p == text.data() + text.size() && !text.empty()) return i;
+  if (ec == std::errc() && p == text.data() + text.size() && !text.empty())
+    return i;
   float f = 0;
   auto [q, ec2] = std::from_chars(text.data(), text.data() + text.size(), f);
-  if (ec2 == std::errc() && q == text.data() + text.size() && !text.empty()) return f;
+  if (ec2 == std::errc() && q == text.data() + text.size() && !text.empty())
+    return f;
   return text;
 }
 

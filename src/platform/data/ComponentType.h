@@ -70,9 +70,12 @@ class MethodTable {
  private:
   template <class Arg>
   static const char* argName() {
-    if constexpr (std::is_same_v<Arg, bool>) return "bool";
-    if constexpr (std::is_same_v<Arg, int>) return "int";
-    if constexpr (std::is_same_v<Arg, float>) return "number";
+    if constexpr (std::is_same_v<Arg, bool>)
+      return "bool";
+    if constexpr (std::is_same_v<Arg, int>)
+      return "int";
+    if constexpr (std::is_same_v<Arg, float>)
+      return "number";
     return "text";
   }
   void add(const char* name, int arity, std::function<bool(Component&, Args)> fn) {
@@ -126,20 +129,28 @@ constexpr const char* refTypeName() {
 template <class T>
 bool readJsonRef(const Json& j, Ref<T>& out, ReadContext& ctx) {
   out.reset();
-  if (j.is_null()) return true;
+  if (j.is_null())
+    return true;
   bool ok = true;
   if constexpr (std::is_same_v<T, SceneObject>) {
-    queueRef(j, ctx, "", [&out](SceneObject* o) {
-      out = Ref<T>(o);
-      return true;
-    }, ok);
+    queueRef(
+        j, ctx, "",
+        [&out](SceneObject* o) {
+          out = Ref<T>(o);
+          return true;
+        },
+        ok);
   } else {
-    queueRef(j, ctx, refTypeName<T>(), [&out](SceneObject* o) {
-      T* c = o->component<T>();
-      if (c == nullptr) return false;
-      out = Ref<T>(c);
-      return true;
-    }, ok);
+    queueRef(
+        j, ctx, refTypeName<T>(),
+        [&out](SceneObject* o) {
+          T* c = o->component<T>();
+          if (c == nullptr)
+            return false;
+          out = Ref<T>(c);
+          return true;
+        },
+        ok);
   }
   return ok;
 }

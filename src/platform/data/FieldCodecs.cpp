@@ -8,17 +8,20 @@
 namespace rl {
 
 void ReadContext::fail(const std::string& message) {
-  if (error_.empty()) error_ = file + ": " + message;
+  if (error_.empty())
+    error_ = file + ": " + message;
 }
 
 std::string ReadContext::where() const {
   std::string w = "object " + objectPath;
   if (!fieldStack_.empty() || !componentName.empty()) {
     w += ", field ";
-    if (!componentName.empty()) w += componentName + ".";
+    if (!componentName.empty())
+      w += componentName + ".";
     for (size_t i = 0; i < fieldStack_.size(); ++i) {
       const std::string& part = fieldStack_[i];
-      if (i > 0 && part.front() != '[') w += ".";
+      if (i > 0 && part.front() != '[')
+        w += ".";
       w += part;
     }
   }
@@ -26,7 +29,8 @@ std::string ReadContext::where() const {
 }
 
 void JsonFieldReader::checkUnknown() {
-  if (ctx_.failed()) return;
+  if (ctx_.failed())
+    return;
   for (const auto& [key, value] : object_.items()) {
     if (!seen_.contains(key)) {
       ctx_.pushField(key);
@@ -125,7 +129,8 @@ bool readJson(const Json& j, Vec4& out, ReadContext& ctx) {
 
 bool readJson(const Json& j, Quat& out, ReadContext& ctx) {
   Vec3 euler;
-  if (!readFloats(j, &euler.x, 3, ctx, "Euler angles [x, y, z] in degrees")) return false;
+  if (!readFloats(j, &euler.x, 3, ctx, "Euler angles [x, y, z] in degrees"))
+    return false;
   out = quatFromEuler(euler);
   return true;
 }
@@ -133,7 +138,8 @@ bool readJson(const Json& j, Quat& out, ReadContext& ctx) {
 bool readJson(const Json& j, Color& out, ReadContext& ctx) {
   float c[4] = {1, 1, 1, 1};
   if (j.is_array() && j.size() == 3) {
-    if (!readFloats(j, c, 3, ctx, "a colour [r, g, b] or [r, g, b, a]")) return false;
+    if (!readFloats(j, c, 3, ctx, "a colour [r, g, b] or [r, g, b, a]"))
+      return false;
   } else if (!readFloats(j, c, 4, ctx, "a colour [r, g, b] or [r, g, b, a]")) {
     return false;
   }
@@ -167,7 +173,8 @@ bool readJson(const Json& j, MethodBinding& out, ReadContext& ctx) {
   JsonFieldReader reader(j, ctx);
   out.fields(reader);
   reader.checkUnknown();
-  if (ctx.failed()) return false;
+  if (ctx.failed())
+    return false;
   ctx.bindings.push_back({&out, ctx.where()});
   return true;
 }
@@ -185,12 +192,16 @@ void queueRef(const Json& j, ReadContext& ctx, std::string wanted,
 }
 
 std::string objectPathOf(const Object* target) {
-  if (const auto* o = dynamic_cast<const SceneObject*>(target)) return o->path();
-  if (const auto* c = dynamic_cast<const Component*>(target)) return c->object().path();
+  if (const auto* o = dynamic_cast<const SceneObject*>(target))
+    return o->path();
+  if (const auto* c = dynamic_cast<const Component*>(target))
+    return c->object().path();
   return "";
 }
 
-Json writeJson(const Quat& v) { return writeJson(eulerFromQuat(v)); }
+Json writeJson(const Quat& v) {
+  return writeJson(eulerFromQuat(v));
+}
 
 Json writeJson(const Value& v) {
   struct W {

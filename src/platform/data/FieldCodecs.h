@@ -33,7 +33,7 @@ class ReadContext {
  public:
   struct PendingRef {
     std::string path;
-    std::string where;  // "object /A/B, field C.d" for messages
+    std::string where;                         // "object /A/B, field C.d" for messages
     std::function<bool(SceneObject*)> assign;  // false: target lacks the component
     std::string wanted;                        // component type the reference needs
   };
@@ -85,7 +85,10 @@ struct NullFieldVisitor {
 };
 
 template <class T>
-concept HasFields = requires(T& t, NullFieldVisitor& v) { t.fields(v); } && !std::is_base_of_v<Component, T>;
+concept HasFields = requires(T& t, NullFieldVisitor& v) {
+  t.fields(v);
+}
+&&!std::is_base_of_v<Component, T>;
 
 // ---- reading ----------------------------------------------------------------------
 
@@ -107,10 +110,11 @@ void queueRef(const Json& j, ReadContext& ctx, std::string wanted,
               std::function<bool(SceneObject*)> assign, bool& ok);
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 bool readJson(const Json& j, T& out, ReadContext& ctx) {
   int v = 0;
-  if (!readJson(j, v, ctx)) return false;
+  if (!readJson(j, v, ctx))
+    return false;
   out = static_cast<T>(v);
   return true;
 }
@@ -127,7 +131,7 @@ template <class T>
 bool readJson(const Json& j, std::vector<T>& out, ReadContext& ctx);
 
 template <class T>
-  requires HasFields<T>
+requires HasFields<T>
 bool readJson(const Json& j, T& out, ReadContext& ctx);
 
 /// Visitor that reads each listed field from a JSON object and notes unknown keys.
@@ -138,9 +142,11 @@ class JsonFieldReader {
   template <class X>
   void operator()(const char* name, X& field) {
     seen_.insert(name);
-    if (ctx_.failed()) return;
+    if (ctx_.failed())
+      return;
     auto it = object_.find(name);
-    if (it == object_.end()) return;
+    if (it == object_.end())
+      return;
     ctx_.pushField(name);
     readJson(*it, field, ctx_);
     ctx_.popField();
@@ -168,13 +174,14 @@ bool readJson(const Json& j, std::vector<T>& out, ReadContext& ctx) {
     ctx.pushField("[" + std::to_string(i) + "]");
     const bool ok = readJson(j[i], out[i], ctx);
     ctx.popField();
-    if (!ok) return false;
+    if (!ok)
+      return false;
   }
   return true;
 }
 
 template <class T>
-  requires HasFields<T>
+requires HasFields<T>
 bool readJson(const Json& j, T& out, ReadContext& ctx) {
   if (!j.is_object()) {
     ctx.failHere("expected an object");
@@ -191,20 +198,37 @@ bool readJson(const Json& j, T& out, ReadContext& ctx) {
 /// Absolute path of an object ("/A/B"), used when a reference is printed.
 std::string objectPathOf(const Object* target);
 
-inline Json writeJson(bool v) { return v; }
-inline Json writeJson(int v) { return v; }
-inline Json writeJson(float v) { return v; }
-inline Json writeJson(double v) { return v; }
-inline Json writeJson(const std::string& v) { return v; }
-inline Json writeJson(const Vec2& v) { return Json::array({v.x, v.y}); }
-inline Json writeJson(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-inline Json writeJson(const Vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+inline Json writeJson(bool v) {
+  return v;
+}
+inline Json writeJson(int v) {
+  return v;
+}
+inline Json writeJson(float v) {
+  return v;
+}
+inline Json writeJson(double v) {
+  return v;
+}
+inline Json writeJson(const std::string& v) {
+  return v;
+}
+inline Json writeJson(const Vec2& v) {
+  return Json::array({v.x, v.y});
+}
+inline Json writeJson(const Vec3& v) {
+  return Json::array({v.x, v.y, v.z});
+}
+inline Json writeJson(const Vec4& v) {
+  return Json::array({v.x, v.y, v.z, v.w});
+}
 Json writeJson(const Quat& v);
-inline Json writeJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+inline Json writeJson(const Color& c) {
+  return Json::array({c.r, c.g, c.b, c.a});
+}
 Json writeJson(const Value& v);
 template <class T>
-  requires std::is_enum_v<T>
-Json writeJson(const T& v) {
+requires std::is_enum_v<T> Json writeJson(const T& v) {
   return static_cast<int>(v);
 }
 template <class T>
@@ -215,8 +239,7 @@ Json writeJson(const Ref<T>& r) {
 template <class T>
 Json writeJson(const std::vector<T>& v);
 template <class T>
-  requires HasFields<T>
-Json writeJson(const T& v);
+requires HasFields<T> Json writeJson(const T& v);
 
 /// Visitor that writes every listed field into a JSON object.
 class JsonFieldWriter {
@@ -231,13 +254,13 @@ class JsonFieldWriter {
 template <class T>
 Json writeJson(const std::vector<T>& v) {
   Json a = Json::array();
-  for (const auto& e : v) a.push_back(writeJson(e));
+  for (const auto& e : v)
+    a.push_back(writeJson(e));
   return a;
 }
 
 template <class T>
-  requires HasFields<T>
-Json writeJson(const T& v) {
+requires HasFields<T> Json writeJson(const T& v) {
   JsonFieldWriter w;
   const_cast<T&>(v).fields(w);
   return w.out;
@@ -251,12 +274,14 @@ template <class T>
 void remapRefs(Ref<T>& r, const RefRemap& remap) {
   if (T* t = r.get()) {
     auto it = remap.find(t);
-    if (it != remap.end()) r = Ref<T>(static_cast<T*>(it->second));
+    if (it != remap.end())
+      r = Ref<T>(static_cast<T*>(it->second));
   }
 }
 template <class T>
 void remapRefs(std::vector<T>& v, const RefRemap& remap) {
-  for (auto& e : v) remapRefs(e, remap);
+  for (auto& e : v)
+    remapRefs(e, remap);
 }
 struct RefRemapVisitor {
   const RefRemap& remap;
@@ -266,7 +291,7 @@ struct RefRemapVisitor {
   }
 };
 template <class T>
-  requires HasFields<T>
+requires HasFields<T>
 void remapRefs(T& v, const RefRemap& remap) {
   RefRemapVisitor visitor{remap};
   v.fields(visitor);

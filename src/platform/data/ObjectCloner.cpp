@@ -23,7 +23,8 @@ SceneObject* cloneTree(Engine& engine, const SceneObject& original,
     copy.setTag(from.tag());
     copy.setLayer(from.layer());
     copy.setActive(from.activeSelf());
-    if (todo[i].parentCopy != nullptr) copy.transform().setParent(&todo[i].parentCopy->transform(), false);
+    if (todo[i].parentCopy != nullptr)
+      copy.transform().setParent(&todo[i].parentCopy->transform(), false);
     copy.transform().setLocalPosition(from.transform().localPosition());
     copy.transform().setLocalRotation(from.transform().localRotation());
     copy.transform().setLocalScale(from.transform().localScale());
@@ -34,11 +35,13 @@ SceneObject* cloneTree(Engine& engine, const SceneObject& original,
       remap[c.get()] = &made;
       pairs.emplace_back(c.get(), &made);
     }
-    for (Transform* child : from.transform().children()) todo.push_back({&child->object(), &copy});
+    for (Transform* child : from.transform().children())
+      todo.push_back({&child->object(), &copy});
   }
 
   // Designer fields, once every copy exists to be pointed at.
-  for (auto& [from, to] : pairs) from->type().copyFields(*from, *to, remap);
+  for (auto& [from, to] : pairs)
+    from->type().copyFields(*from, *to, remap);
   return out[first].get();
 }
 

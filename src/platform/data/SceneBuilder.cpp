@@ -36,7 +36,8 @@ bool SceneBuilder::fail(const std::string& message) {
 
 bool SceneBuilder::parseFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(label_ + ": cannot open the file");
+  if (!in)
+    return fail(label_ + ": cannot open the file");
   std::stringstream text;
   text << in.rdbuf();
   return parseText(text.str());
@@ -46,7 +47,8 @@ size_t SceneBuilder::countObjects(const Json& doc) {
   size_t n = 1;
   auto it = doc.find("children");
   if (it != doc.end() && it->is_array()) {
-    for (const Json& c : *it) n += c.is_object() ? countObjects(c) : 0;
+    for (const Json& c : *it)
+      n += c.is_object() ? countObjects(c) : 0;
   }
   return n;
 }
@@ -57,7 +59,8 @@ bool SceneBuilder::parseText(std::string_view text) {
   } catch (const Json::parse_error& e) {
     return fail(label_ + ": malformed JSON: " + e.what());
   }
-  if (!doc_.is_object()) return fail(label_ + ": expected a JSON object at the top");
+  if (!doc_.is_object())
+    return fail(label_ + ": expected a JSON object at the top");
   if (kind_ == Kind::Template) {
     rootDocs_.push_back(&doc_);
   } else {
@@ -67,20 +70,25 @@ bool SceneBuilder::parseText(std::string_view text) {
       }
     }
     if (auto it = doc_.find("name"); it != doc_.end()) {
-      if (!it->is_string()) return fail(label_ + ": \"name\" must be text");
+      if (!it->is_string())
+        return fail(label_ + ": \"name\" must be text");
       sceneName_ = it->get<std::string>();
     }
     if (auto it = doc_.find("settings"); it != doc_.end()) {
-      if (!it->is_object()) return fail(label_ + ": \"settings\" must be an object");
+      if (!it->is_object())
+        return fail(label_ + ": \"settings\" must be an object");
       settings_ = *it;
     }
     auto it = doc_.find("objects");
     if (it != doc_.end()) {
-      if (!it->is_array()) return fail(label_ + ": \"objects\" must be a list");
-      for (const Json& o : *it) rootDocs_.push_back(&o);
+      if (!it->is_array())
+        return fail(label_ + ": \"objects\" must be a list");
+      for (const Json& o : *it)
+        rootDocs_.push_back(&o);
     }
   }
-  for (const Json* r : rootDocs_) totalObjects_ += r->is_object() ? countObjects(*r) : 1;
+  for (const Json* r : rootDocs_)
+    totalObjects_ += r->is_object() ? countObjects(*r) : 1;
   return true;
 }
 
@@ -90,7 +98,8 @@ bool SceneBuilder::buildSome(size_t maxObjects) {
     const size_t before = builtObjects_;
     SceneObject* top = buildObject(*rootDocs_[nextRoot_], nullptr, "");
     ++nextRoot_;
-    if (top != nullptr) tops_.push_back(top);
+    if (top != nullptr)
+      tops_.push_back(top);
     const size_t made = builtObjects_ - before;
     budget = made >= budget ? 0 : budget - made;
   }
@@ -98,7 +107,8 @@ bool SceneBuilder::buildSome(size_t maxObjects) {
 }
 
 float SceneBuilder::progress() const {
-  if (totalObjects_ == 0) return 1.0f;
+  if (totalObjects_ == 0)
+    return 1.0f;
   return std::min(1.0f, static_cast<float>(builtObjects_) / static_cast<float>(totalObjects_));
 }
 
@@ -128,23 +138,27 @@ SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
       fail(label_ + ": object " + path + ", field template: expected a template name");
       return nullptr;
     }
-    SceneObject* original = engine_.templates().get(it->get<std::string>());
+    std::string whyNot;
+    SceneObject* original = engine_.templates().get(it->get<std::string>(), whyNot);
     if (original == nullptr) {
       fail(label_ + ": object " + path + ", field template: no template named \"" +
-           it->get<std::string>() + "\"");
+           it->get<std::string>() + "\"" + (whyNot.empty() ? "" : " (" + whyNot + ")"));
       return nullptr;
     }
     object = cloneTree(engine_, *original, objects_);
-    if (doc.find("name") == doc.end()) name = object->name();
+    if (doc.find("name") == doc.end())
+      name = object->name();
     placed = true;
   } else {
     objects_.push_back(std::make_unique<SceneObject>(engine_, name));
     object = objects_.back().get();
   }
   object->setName(name);
-  if (parent != nullptr) object->transform().setParent(&parent->transform(), false);
+  if (parent != nullptr)
+    object->transform().setParent(&parent->transform(), false);
   ++builtObjects_;
-  if (!applyObjectKeys(doc, *object, path, placed)) return nullptr;
+  if (!applyObjectKeys(doc, *object, path, placed))
+    return nullptr;
 
   if (auto it = doc.find("children"); it != doc.end()) {
     if (!it->is_array()) {
@@ -152,7 +166,8 @@ SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
       return nullptr;
     }
     for (const Json& child : *it) {
-      if (buildObject(child, object, path) == nullptr) return nullptr;
+      if (buildObject(child, object, path) == nullptr)
+        return nullptr;
     }
   }
   return object;
@@ -169,11 +184,13 @@ bool SceneBuilder::applyObjectKeys(const Json& doc, SceneObject& object, const s
   }
   auto readKey = [&](const char* key, auto& out) {
     auto it = doc.find(key);
-    if (it == doc.end()) return true;
+    if (it == doc.end())
+      return true;
     ctx_.pushField(key);
     readJson(*it, out, ctx_);
     ctx_.popField();
-    if (ctx_.failed()) return fail(ctx_.error());
+    if (ctx_.failed())
+      return fail(ctx_.error());
     return true;
   };
   std::string tag = object.tag();
@@ -199,7 +216,8 @@ bool SceneBuilder::applyObjectKeys(const Json& doc, SceneObject& object, const s
   object.transform().setLocalRotation(rotation);
   object.transform().setLocalScale(scale);
   if (auto it = doc.find("components"); it != doc.end()) {
-    if (!applyComponents(*it, object, path, placed)) return false;
+    if (!applyComponents(*it, object, path, placed))
+      return false;
   }
   return true;
 }
@@ -230,16 +248,19 @@ bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const 
       }
     }
     Component* component = placed ? object.component(typeName) : nullptr;
-    if (component == nullptr) component = &object.addComponent(*type);
+    if (component == nullptr)
+      component = &object.addComponent(*type);
     if (auto it = entry.find("enabled"); it != entry.end()) {
       if (!it->is_boolean()) {
-        return fail(label_ + ": object " + path + ", field " + typeName + ".enabled: expected true or false");
+        return fail(label_ + ": object " + path + ", field " + typeName +
+                    ".enabled: expected true or false");
       }
       component->setEnabled(it->get<bool>());
     }
     if (auto it = entry.find("fields"); it != entry.end()) {
       if (!it->is_object()) {
-        return fail(label_ + ": object " + path + ", field " + typeName + ".fields: expected an object");
+        return fail(label_ + ": object " + path + ", field " + typeName +
+                    ".fields: expected an object");
       }
       ctx_.objectPath = path;
       ctx_.componentName = typeName;
@@ -247,46 +268,59 @@ bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const 
       type->readFields(*component, reader);
       reader.checkUnknown();
       ctx_.componentName.clear();
-      if (ctx_.failed()) return fail(ctx_.error());
+      if (ctx_.failed())
+        return fail(ctx_.error());
     }
   }
   return true;
 }
 
 SceneObject* SceneBuilder::resolve(const std::string& path) {
-  if (path.empty()) return nullptr;
+  if (path.empty())
+    return nullptr;
   if (path.front() == '#') {
     const std::string rest = path.substr(1);
     const size_t slash = rest.find('/');
     SceneObject* root = engine_.templates().get(rest.substr(0, slash));
-    if (root == nullptr || slash == std::string::npos) return root;
+    if (root == nullptr || slash == std::string::npos)
+      return root;
     return root->findChild(rest.substr(slash + 1));
   }
-  if (path.front() != '/') return nullptr;
+  if (path.front() != '/')
+    return nullptr;
   const std::string rest = path.substr(1);
   const size_t slash = rest.find('/');
   const std::string top = rest.substr(0, slash);
   const std::string below = slash == std::string::npos ? "" : rest.substr(slash + 1);
   for (SceneObject* t : tops_) {
-    if (t->name() != top) continue;
-    if (below.empty()) return t;
-    if (SceneObject* o = t->findChild(below)) return o;
+    if (t->name() != top)
+      continue;
+    if (below.empty())
+      return t;
+    if (SceneObject* o = t->findChild(below))
+      return o;
   }
   if (kind_ == Kind::Scene) {
     // Objects kept from the previous scene can be named too.
     for (SceneObject* r : engine_.roots()) {
-      if (!r->keepAcrossScenes() || r->name() != top) continue;
-      if (below.empty()) return r;
-      if (SceneObject* o = r->findChild(below)) return o;
+      if (!r->keepAcrossScenes() || r->name() != top)
+        continue;
+      if (below.empty())
+        return r;
+      if (SceneObject* o = r->findChild(below))
+        return o;
     }
   }
   return nullptr;
 }
 
 bool SceneBuilder::finish() {
-  if (failed_) return false;
-  if (!built()) buildSome(SIZE_MAX);
-  if (failed_) return false;
+  if (failed_)
+    return false;
+  if (!built())
+    buildSome(SIZE_MAX);
+  if (failed_)
+    return false;
   for (auto& ref : ctx_.refs) {
     SceneObject* target = resolve(ref.path);
     if (target == nullptr) {
@@ -303,10 +337,12 @@ bool SceneBuilder::finish() {
     }
     const ComponentType* type = engine_.registry().find(b.binding->component);
     if (type == nullptr) {
-      return fail(label_ + ": " + b.where + ": unknown component type \"" + b.binding->component + "\"");
+      return fail(label_ + ": " + b.where + ": unknown component type \"" + b.binding->component +
+                  "\"");
     }
     if (target->component(b.binding->component) == nullptr) {
-      return fail(label_ + ": " + b.where + ": " + target->path() + " has no " + b.binding->component);
+      return fail(label_ + ": " + b.where + ": " + target->path() + " has no " +
+                  b.binding->component);
     }
     const MethodInfo* method = type->method(b.binding->method);
     if (method == nullptr) {

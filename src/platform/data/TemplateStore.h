@@ -21,6 +21,9 @@ class TemplateStore {
 
   /// The template's root, loading it on first use; null (logged) when it cannot be read.
   SceneObject* get(std::string_view name);
+  /// As get, but a failure is not logged: `whyNot` receives the reason, so that a scene
+  /// placing the template can report it in its own line.
+  SceneObject* get(std::string_view name, std::string& whyNot);
   /// Defines a template from JSON text (tests, tools). False (logged) on bad data.
   bool define(std::string_view name, std::string_view jsonText);
   bool has(std::string_view name) const { return roots_.find(name) != roots_.end(); }

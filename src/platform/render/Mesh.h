@@ -33,7 +33,8 @@ class Mesh {
   /// Every submesh's indices, in order.
   std::vector<int> allTriangles() const {
     std::vector<int> out;
-    for (const auto& s : submeshes) out.insert(out.end(), s.begin(), s.end());
+    for (const auto& s : submeshes)
+      out.insert(out.end(), s.begin(), s.end());
     return out;
   }
 };

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/SceneManager.h"
+#include "support/Recorder.h"
+
+namespace rl::test {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Sequences take what they touch as parameters: a coroutine's parameters live in its frame,
+// a lambda's captures would not outlive the lambda.
+Sequence countEachFrame(int& ticks) {
+  for (;;) {
+    ++ticks;
+    co_await nextFrame();
+  }
+}
+
+Sequence journalEachFrame(std::string line) {
+  for (;;) {
+    journal().push_back(line);
+    co_await nextFrame();
+  }
+}
+
+/// Destroys its target from its update once armed, and notes whether the target was still
+/// there right after asking.
+struct Demolisher : Component {
+  static constexpr const char* kTypeName = "Demolisher";
+  Ref<SceneObject> target;
+  bool armed = false;
+  bool targetOutlivedTheCall = false;
+  template <class V>
+  void fields(V& v) {
+    v("target", target);
+  }
+  void update() override {
+    if (!armed || !target)
+      return;
+    engine().destroy(*target);
+    targetOutlivedTheCall = target && target->isDestroying();
+  }
+};
+
+class LifecycleTest : public ::testing::Test, public EngineFixture {
+ protected:
+  /// Loads scene text that places Recorders, so their fields are set before they wake.
+  LifecycleTest() { engine.registry().add<Demolisher>(); }
+  void load(const std::string& json) {
+    ASSERT_TRUE(engine.scenes().loadSceneText("lifecycle", json));
+  }
+};
+
+TEST_F(LifecycleTest, LoadedObjectsWakeAndEnableThenStartBeforeTheirFirstUpdate) {
+  load(R"({"objects": [
+    {"name": "A", "components": [{"type": "Recorder", "fields": {"label": "a"}}],
+     "children": [{"name": "B", "components": [{"type": "Recorder", "fields": {"label": "b"}}]}]},
+    {"name": "Off", "active": false, "components": [{"type": "Recorder", "fields": {"label": "off"}}]},
+    {"name": "Disabled", "components": [{"type": "Recorder", "enabled": false, "fields": {"label": "dis"}}]}
+  ]})");
+  EXPECT_EQ(journal(), (Journal{"a.awake", "a.onEnable", "b.awake", "b.onEnable", "dis.awake"}));
+
+  journal().clear();
+  engine.frame();
+  EXPECT_EQ(journal(), (Journal{"a.start", "b.start"}));
+  EXPECT_EQ(engine.find("/A")->component<Recorder>()->updates, 1);
+  EXPECT_EQ(engine.find("/Disabled")->component<Recorder>()->updates, 0);
+
+  journal().clear();
+  engine.frame();
+  EXPECT_TRUE(journal().empty()) << "start runs once";
+}
+
+TEST_F(LifecycleTest, ActivatingASleepingObjectWakesItThenStartsItOnTheNextFrame) {
+  load(R"({"objects": [{"name": "Off", "active": false,
+    "components": [{"type": "Recorder", "fields": {"label": "off"}}]}]})");
+  EXPECT_TRUE(journal().empty());
+  SceneObject* off = engine.find("/Off");
+  ASSERT_NE(off, nullptr) << "find by path also finds inactive objects";
+
+  off->setActive(true);
+  EXPECT_EQ(journal(), (Journal{"off.awake", "off.onEnable"}));
+  engine.frame();
+  EXPECT_EQ(journal().back(), "off.start");
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
+  load(R"({"objects": [{"name": "A",
+    "components": [{"type": "Recorder", "enabled": false, "fields": {"label": "a"}}]}]})");
+  Recorder& a = *engine.find("/A")->component<Recorder>();
+  engine.runFrames(3);
+  EXPECT_FALSE(a.started());
+  EXPECT_EQ(a.updates, 0);
+
+  a.setEnabled(true);
+  engine.frame();
+  EXPECT_EQ(journal(), (Journal{"a.awake", "a.onEnable", "a.start"}));
+  EXPECT_EQ(a.updates, 1);
+
+  a.setEnabled(false);
+  engine.runFrames(2);
+  EXPECT_EQ(a.updates, 1) << "disabling stops updates";
+  EXPECT_EQ(journal().back(), "a.onDisable");
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentStopsItsChildrenAndTheirSequences) {
+  load(R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "fields": {"label": "p"}}],
+    "children": [{"name": "C", "components": [{"type": "Recorder", "fields": {"label": "c"}}]}]}]})");
+  SceneObject& parent = *engine.find("/P");
+  Recorder& child = *engine.find("/P/C")->component<Recorder>();
+  int ticks = 0;
+  child.startSequence(countEachFrame(ticks));
+  engine.runFrames(2);
+  const int ticksBefore = ticks;
+  const int updatesBefore = child.updates;
+  ASSERT_GT(ticksBefore, 0);
+
+  journal().clear();
+  parent.setActive(false);
+  EXPECT_EQ(journal(), (Journal{"p.onDisable", "c.onDisable"}));
+  EXPECT_FALSE(engine.find("/P/C")->activeInHierarchy());
+  engine.runFrames(3);
+  EXPECT_EQ(child.updates, updatesBefore);
+  EXPECT_EQ(ticks, ticksBefore) << "a deactivated object's sequences are stopped";
+
+  parent.setActive(true);
+  engine.runFrames(2);
+  EXPECT_EQ(child.updates, updatesBefore + 2);
+  EXPECT_EQ(ticks, ticksBefore) << "stopped sequences do not come back with the object";
+}
+
+TEST_F(LifecycleTest, OneFrameRunsUpdatesBeforeSequencesBeforeLateUpdates) {
+  load(
+      R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"label": "a"}}]}]})");
+  Recorder& a = *engine.find("/A")->component<Recorder>();
+  a.journalUpdates = true;
+  engine.frame();
+  a.startSequence(journalEachFrame("a.sequence"));
+  journal().clear();
+  engine.frame();
+  EXPECT_EQ(journal(), (Journal{"a.update", "a.sequence", "a.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyingDuringAFrameDisablesThenDestroysEachComponentAtItsEnd) {
+  load(R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "fields": {"label": "p"}}],
+    "children": [{"name": "C", "components": [{"type": "Recorder", "fields": {"label": "c"}}]}]},
+    {"name": "D", "components": [{"type": "Demolisher", "fields": {"target": "/P"}}]}]})");
+  engine.frame();
+  journal().clear();
+  engine.find("/D")->component<Demolisher>()->armed = true;
+  engine.frame();
+  EXPECT_TRUE(engine.find("/D")->component<Demolisher>()->targetOutlivedTheCall);
+  EXPECT_EQ(engine.find("/P"), nullptr);
+  EXPECT_EQ(journal(), (Journal{"p.onDisable", "c.onDisable", "p.onDestroy", "c.onDestroy"}));
+}
+
+TEST_F(LifecycleTest, DestroyingOutsideTheFrameIsCarriedOutAtOnce) {
+  load(
+      R"({"objects": [{"name": "P", "components": [{"type": "Recorder", "fields": {"label": "p"}}]}]})");
+  journal().clear();
+  engine.destroy(*engine.find("/P"));
+  EXPECT_EQ(engine.find("/P"), nullptr);
+  EXPECT_EQ(journal(), (Journal{"p.onDisable", "p.onDestroy"}));
+}
+
+TEST_F(LifecycleTest, FixedUpdatesFollowTheGameClockInWholeSteps) {
+  load(R"({"objects": [{"name": "A", "components": [{"type": "Recorder"}]}]})");
+  Recorder& a = *engine.find("/A")->component<Recorder>();
+  engine.time().fixedDeltaTime = 0.02f;
+  engine.runFrames(60, 1.0f / 60.0f);  // one second
+  EXPECT_NEAR(a.fixedUpdates, 50, 1);
+
+  engine.time().timeScale = 0;
+  const int before = a.fixedUpdates;
+  engine.runFrames(30);
+  EXPECT_EQ(a.fixedUpdates, before) << "no physics steps while the game is paused";
+  EXPECT_EQ(a.updates, 90) << "updates still run at time scale 0";
+}
+
+}  // namespace
+}  // namespace rl::test
