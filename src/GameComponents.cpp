@@ -1,11 +1,12 @@
 #include "GameComponents.h"
 
 #include "platform/data/ComponentRegistry.h"
+#include "state/AllMissionInfo.h"
 
 namespace rl {
 
 void registerGameComponents(ComponentRegistry& registry) {
-  (void)registry;
+  registry.add<AllMissionInfo>();
 }
 
 }  // namespace rl
