@@ -11,9 +11,9 @@ struct SceneSwitcher : Component {
   static constexpr const char* kTypeName = "SceneSwitcher";
   void update() override {
     engine().scenes().loadScene("Field");
-    sawOldSceneAfterAsking = engine().find("/Sign") != nullptr;
+    *sawOldSceneAfterAsking = engine().find("/Sign") != nullptr;
   }
-  bool sawOldSceneAfterAsking = false;
+  bool* sawOldSceneAfterAsking = nullptr;  // outlives the switcher, which goes with its scene
 };
 
 class SceneLoaderTest : public ::testing::Test, public EngineFixture {
@@ -67,10 +67,12 @@ TEST_F(SceneLoaderTest, KeptObjectsSurviveSceneChangesAndCanBeNamedByTheNextScen
 
 TEST_F(SceneLoaderTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
   ASSERT_TRUE(scenes().loadScene("Front"));
+  bool sawOldScene = false;
   SceneSwitcher& switcher = engine.createObject("Switcher").addComponent<SceneSwitcher>();
+  switcher.sawOldSceneAfterAsking = &sawOldScene;
   Ref<SceneSwitcher> switcherRef(&switcher);
   engine.frame();
-  EXPECT_TRUE(switcher.sawOldSceneAfterAsking) << "nothing changes in the middle of the frame";
+  EXPECT_TRUE(sawOldScene) << "nothing changes in the middle of the frame";
   EXPECT_FALSE(switcherRef) << "the switcher belonged to the old scene";
   EXPECT_EQ(scenes().activeScene().name, "Field");
 }
