@@ -195,6 +195,19 @@ void Engine::registerLive(Component& c) {
   live_.push_back(&c);
 }
 
+void Engine::onParentChanged(SceneObject& object) {
+  if (!object.live_ || object.isDead())
+    return;
+  // Keep the list of roots true: a re-parented root is no longer one, a detached child is.
+  const auto it = std::find(roots_.begin(), roots_.end(), &object);
+  const bool listed = it != roots_.end();
+  if (object.parent() == nullptr && !listed)
+    roots_.push_back(&object);
+  else if (object.parent() != nullptr && listed)
+    roots_.erase(it);
+  onActivityMaybeChanged(object);
+}
+
 void Engine::onActivityMaybeChanged(SceneObject& object) {
   if (!object.live_ || object.isDead())
     return;
@@ -265,6 +278,13 @@ void Engine::onComponentEnabledChanged(Component& c) {
 void Engine::destroyNow(SceneObject& object) {
   if (object.isDead())
     return;
+  const bool wasRoot = object.parent() == nullptr;
+  destroyTreeNow(object);
+  if (wasRoot)
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+}
+
+void Engine::destroyTreeNow(SceneObject& object) {
   object.destroying_ = true;
   // Turn the tree off first (onDisable everywhere), then onDestroy, then cut all refs.
   object.activeSelf_ = false;
@@ -298,7 +318,6 @@ void Engine::destroyNow(SceneObject& object) {
   if (object.parent() != nullptr) {
     object.transform().setParent(nullptr, false);
   }
-  roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
   // Free children before parents is not needed: transforms hold no ownership.
   for (SceneObject* o : tree)
     removeFromStore(*o);
@@ -341,10 +360,15 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::destroySceneObjects() {
-  for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
-    if (!root->keepAcrossScenes())
-      destroyNow(*root);
-  }
+  // Take the doomed roots off the list in one pass: erasing them one by one costs the
+  // square of the scene's size.
+  std::vector<SceneObject*> doomed;
+  std::vector<SceneObject*> kept;
+  for (SceneObject* root : roots_)
+    (root->keepAcrossScenes() ? kept : doomed).push_back(root);
+  roots_ = std::move(kept);
+  for (SceneObject* root : doomed)
+    destroyTreeNow(*root);
 }
 
 void Engine::runDeferredDestroys() {

@@ -102,6 +102,8 @@ class Engine {
   /// Destroys every top-level object not kept across scenes, at once.
   void destroySceneObjects();
   void onActivityMaybeChanged(SceneObject& object);
+  /// After re-parenting: the object may have become a root or stopped being one.
+  void onParentChanged(SceneObject& object);
   void onComponentEnabledChanged(Component& component);
   void attachComponent(SceneObject& object, std::unique_ptr<Component> component);
 
@@ -118,6 +120,8 @@ class Engine {
   void disableComponent(Component& c);
   void registerLive(Component& c);
   void destroyNow(SceneObject& object);
+  /// destroyNow without taking the object off the list of roots.
+  void destroyTreeNow(SceneObject& object);
   void destroyComponentNow(Component& c);
   void removeFromStore(SceneObject& object);
   void compactLive();

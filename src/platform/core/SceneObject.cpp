@@ -63,7 +63,7 @@ std::string SceneObject::path() const {
 
 void SceneObject::onParentChanged() {
   if (live_)
-    engine_.onActivityMaybeChanged(*this);
+    engine_.onParentChanged(*this);
 }
 
 }  // namespace rl

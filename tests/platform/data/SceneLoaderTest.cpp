@@ -65,6 +65,23 @@ TEST_F(SceneLoaderTest, KeptObjectsSurviveSceneChangesAndCanBeNamedByTheNextScen
   EXPECT_NE(sign->component<Recorder>()->other.get(), keeper.get());
 }
 
+TEST_F(SceneLoaderTest, ReparentedObjectsGoWithTheSceneTheyAreIn) {
+  ASSERT_TRUE(scenes().loadScene("Front"));
+  ASSERT_TRUE(scenes().loadScene("Field"));
+  SceneObject& watch = *engine.find("/Watch");
+  SceneObject& tent = *engine.find("/Camp/Tent1");
+  watch.transform().setParent(&engine.find("/Camp")->transform());
+  tent.transform().setParent(nullptr);
+  EXPECT_EQ(engine.find("/Watch"), nullptr);
+  EXPECT_EQ(engine.find("/Camp/Watch"), &watch);
+  EXPECT_EQ(engine.find("/Tent1"), &tent);
+  Ref<SceneObject> tentRef(&tent);
+
+  ASSERT_TRUE(scenes().loadScene("Front"));
+  EXPECT_FALSE(tentRef) << "a detached child belongs to the scene like any other object";
+  EXPECT_EQ(engine.roots().size(), 3u) << "the survivor and the new scene's two objects";
+}
+
 TEST_F(SceneLoaderTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
   ASSERT_TRUE(scenes().loadScene("Front"));
   bool sawOldScene = false;
