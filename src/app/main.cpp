@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
   rl::LaunchOptions options;
   options.dataRoot = dataRoot;
   options.seed = seed;
-  if (!dataDir.empty())
-    options.platform.saveDir = dataDir;
+  if (!dataDir.empty()) options.platform.saveDir = dataDir;
   options.platform.hostMode = hostMode;
   options.platform.platformName = platformName;
   if (freshSave) {
@@ -61,17 +60,14 @@ int main(int argc, char** argv) {
 
   rl::Engine engine(rl::EngineConfig{options.dataRoot, seed});
   rl::bootstrap(engine, options);
-  if (!engine.scenes().readIndex())
-    return 2;
+  if (!engine.scenes().readIndex()) return 2;
 
   if (!headless) {
     std::cout << "The window front end is not built yet; running the headless demo." << std::endl;
   }
-  if (script.empty())
-    return rl::runHeadlessDemo(engine, demoSeconds);
+  if (script.empty()) return rl::runHeadlessDemo(engine, demoSeconds);
 
-  if (scene >= 0 && !engine.scenes().loadScene(scene))
-    return 2;
+  if (scene >= 0 && !engine.scenes().loadScene(scene)) return 2;
   std::ifstream in(script);
   if (!in) {
     rl::Log::error("--script {}: cannot open the file", script);
