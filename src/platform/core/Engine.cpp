@@ -253,6 +253,8 @@ void Engine::destroyNow(SceneObject& object) {
         c->liveIndex_ = SIZE_MAX;
         liveHasHoles_ = true;
       }
+      // A component destroyed before its start is freed with its object.
+      if (c->startQueued_) std::erase(pendingStart_, c.get());
       c->kill();
     }
     o->kill();
@@ -290,6 +292,7 @@ void Engine::destroyComponentNow(Component& c) {
     c.liveIndex_ = SIZE_MAX;
     liveHasHoles_ = true;
   }
+  if (c.startQueued_) std::erase(pendingStart_, &c);
   c.kill();
   auto& comps = object.components_;
   comps.erase(std::remove_if(comps.begin(), comps.end(),
