@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/SceneObject.h"
+#include "platform/data/ComponentType.h"
 #include "platform/minimap/MinimapMarker.h"
 
 namespace rl {
