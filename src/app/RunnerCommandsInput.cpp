@@ -116,7 +116,12 @@ bool runHost(Runner& r, const Words& a) {
       return r.fail("no host request waits for an answer");
     return true;
   }
-  return r.fail("host needs answer, accept or decline, got \"" + a[0] + "\"");
+  // `host SdkCallVideoSuccess [ARG]` is short for `host answer …`.
+  if (a[0].starts_with("SdkCall") && a.size() <= 2) {
+    host->answer(a[0], a.size() == 2 ? a[1] : std::string());
+    return true;
+  }
+  return r.fail("host needs answer, accept, decline or an SdkCall… answer, got \"" + a[0] + "\"");
 }
 
 std::optional<std::string> readHost(Runner& r, const Words& a) {
@@ -170,7 +175,8 @@ void appendInputCommands(std::vector<RunnerCommand>& commands, std::vector<Runne
       {"release", 1, 1, "release NAME", runRelease},
       {"axis", 2, 2, "axis NAME VALUE", runAxis},
       {"back", 0, 0, "back (the back key pressed and let go)", runBack},
-      {"host", 1, 3, "host answer METHOD [ARG] | host accept | host decline", runHost},
+      {"host", 1, 3, "host answer METHOD [ARG] | host SdkCall… [ARG] | host accept | host decline",
+       runHost},
   };
   const std::vector<RunnerProbe> mineProbes = {
       {"host", 1, "host calls|last|pending|questions|notice", readHost},

@@ -83,6 +83,9 @@ TEST_F(RunnerInputTest, HostCommandsAnswerAndProbesShowTheCalls) {
   EXPECT_TRUE(run({"host answer SdkCallPaySuccess 9", "expect host pending 1", "frames 1",
                    "expect host pending 0"}));
   EXPECT_EQ(bridge.ids, (std::vector<std::string>{"5", "9"}));
+
+  EXPECT_TRUE(run({"host SdkCallPaySuccess 11", "frames 1"}));
+  EXPECT_EQ(bridge.ids.back(), "11");
 }
 
 }  // namespace

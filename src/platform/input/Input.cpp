@@ -76,6 +76,15 @@ void Input::setAxis(std::string_view name, float value) {
   pendingAxes_.push_back({index, value});
 }
 
+void Input::releaseAll() {
+  for (Control& c : buttons_)
+    pendingChanges_.push_back({&c, Change::Release});
+  for (Control& c : keys_)
+    pendingChanges_.push_back({&c, Change::Release});
+  for (int i = 0; i < InputNames::kAxisCount; ++i)
+    pendingAxes_.push_back({i, 0.0f});
+}
+
 void Input::pressKey(Key key) {
   pendingChanges_.push_back({&keys_[static_cast<int>(key)], Change::Press});
 }

@@ -52,6 +52,8 @@ class Input final : public EngineService {
   void tap(std::string_view name);
   /// The axis keeps this value until set again.
   void setAxis(std::string_view name, float value);
+  /// Lets go of every button and key and centres every axis (the window lost focus).
+  void releaseAll();
   void pressKey(Key key);
   void releaseKey(Key key);
   /// A key click that went down and up between two frames: both edges are seen in the

@@ -177,6 +177,20 @@ TEST_F(InputTest, BackKeyHeldIsReleasedOnTheFrameAfterLettingGo) {
   EXPECT_FALSE(input().backPressed());
 }
 
+TEST_F(InputTest, ReleaseAllLetsGoOfEverything) {
+  input().press("Fire");
+  input().press("Forward");
+  input().pressKey(Key::Escape);
+  input().setAxis("Mouse X", 3.0f);
+  engine.frame();
+  input().releaseAll();
+  engine.frame();
+  EXPECT_EQ(frame("Fire"), kReleased);
+  EXPECT_FALSE(input().getButton("Forward"));
+  EXPECT_FALSE(input().getKey(Key::Escape));
+  EXPECT_EQ(input().getAxis("Mouse X"), 0.0f);
+}
+
 TEST(InputPlatformTest, PlatformNameComesFromTheOptions) {
   struct Case {
     std::string given, expected;
