@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   std::string dataRoot = RIDGELINE_DATA_ROOT;
   float demoSeconds = 3.0f;
   bool freshSave = false;
+  std::string hostMode = "ask";
+  std::string platformName = "desktop";
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--script", script, "Playtest script to run (headless)");
   app.add_option("--scene", scene, "Build number of the scene to load first");
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
   app.add_option("--data-root", dataRoot, "Folder of the game's data (scenes, resources)");
   app.add_option("--demo-seconds", demoSeconds, "Length of the headless demo");
   app.add_flag("--fresh-save", freshSave, "Start from an empty save (needs --data-dir)");
+  app.add_option("--host", hostMode, "How the simulated host answers videos and purchases")
+      ->check(CLI::IsMember({"auto-success", "auto-fail", "ask"}));
+  app.add_option("--platform", platformName, "The platform the game behaves as")
+      ->check(CLI::IsMember({"desktop", "android"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -40,8 +46,9 @@ int main(int argc, char** argv) {
   rl::LaunchOptions options;
   options.dataRoot = dataRoot;
   options.seed = seed;
-  if (!dataDir.empty())
-    options.platform.saveDir = dataDir;
+  if (!dataDir.empty()) options.platform.saveDir = dataDir;
+  options.platform.hostMode = hostMode;
+  options.platform.platformName = platformName;
   if (freshSave) {
     if (dataDir.empty()) {
       rl::Log::error("--fresh-save needs --data-dir");

@@ -1,10 +1,15 @@
 #include "platform/PlatformModules.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/input/TouchButton.h"
+#include "platform/input/TouchJoystick.h"
 
 namespace rl {
 
 void installInput(Engine& engine, const PlatformOptions& options) {
-  (void)engine;
-  (void)options;
+  engine.registry().add<TouchButton>();
+  engine.registry().add<TouchJoystick>();
+  engine.addService<Input>(options.platformName);
 }
 
 }  // namespace rl
