@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   std::string dataRoot = RIDGELINE_DATA_ROOT;
   float demoSeconds = 3.0f;
   bool freshSave = false;
+  std::string language;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--script", script, "Playtest script to run (headless)");
   app.add_option("--scene", scene, "Build number of the scene to load first");
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
   app.add_option("--data-root", dataRoot, "Folder of the game's data (scenes, resources)");
   app.add_option("--demo-seconds", demoSeconds, "Length of the headless demo");
   app.add_flag("--fresh-save", freshSave, "Start from an empty save (needs --data-dir)");
+  app.add_option("--lang", language,
+                 "System language to behave as: a locale (zh_CN, zh_TW, en_US) or a language "
+                 "name (ChineseSimplified, English); default: the locale environment");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -40,7 +44,9 @@ int main(int argc, char** argv) {
   rl::LaunchOptions options;
   options.dataRoot = dataRoot;
   options.seed = seed;
-  if (!dataDir.empty()) options.platform.saveDir = dataDir;
+  options.platform.language = language;
+  if (!dataDir.empty())
+    options.platform.saveDir = dataDir;
   if (freshSave) {
     if (dataDir.empty()) {
       rl::Log::error("--fresh-save needs --data-dir");
@@ -52,14 +58,17 @@ int main(int argc, char** argv) {
 
   rl::Engine engine(rl::EngineConfig{options.dataRoot, seed});
   rl::bootstrap(engine, options);
-  if (!engine.scenes().readIndex()) return 2;
+  if (!engine.scenes().readIndex())
+    return 2;
 
   if (!headless) {
     std::cout << "The window front end is not built yet; running the headless demo." << std::endl;
   }
-  if (script.empty()) return rl::runHeadlessDemo(engine, demoSeconds);
+  if (script.empty())
+    return rl::runHeadlessDemo(engine, demoSeconds);
 
-  if (scene >= 0 && !engine.scenes().loadScene(scene)) return 2;
+  if (scene >= 0 && !engine.scenes().loadScene(scene))
+    return 2;
   std::ifstream in(script);
   if (!in) {
     rl::Log::error("--script {}: cannot open the file", script);
