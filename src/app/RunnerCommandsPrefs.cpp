@@ -16,8 +16,9 @@ constexpr const char* kSetUsage = "set pref KEY int|float|string VALUE";
 
 Prefs* prefsOf(Runner& r) {
   Prefs* prefs = r.engine().service<Prefs>();
-  if (prefs == nullptr)
+  if (prefs == nullptr) {
     r.fail("no preference store is installed");
+  }
   return prefs;
 }
 
@@ -28,23 +29,27 @@ bool parseNumber(const std::string& text, T& out) {
 }
 
 bool setPref(Runner& r, const std::vector<std::string>& a) {
-  if (a[0] != "pref")
+  if (a[0] != "pref") {
     return r.fail(std::string("usage: ") + kSetUsage);
+  }
   Prefs* prefs = prefsOf(r);
-  if (prefs == nullptr)
+  if (prefs == nullptr) {
     return false;
+  }
   const std::string& key = a[1];
   const std::string& type = a[2];
   const std::string& value = a[3];
   if (type == "int") {
     int v = 0;
-    if (!parseNumber(value, v))
+    if (!parseNumber(value, v)) {
       return r.fail("set pref " + key + ": \"" + value + "\" is not a whole number");
+    }
     prefs->setInt(key, v);
   } else if (type == "float") {
     float v = 0;
-    if (!parseNumber(value, v))
+    if (!parseNumber(value, v)) {
       return r.fail("set pref " + key + ": \"" + value + "\" is not a number");
+    }
     prefs->setFloat(key, v);
   } else if (type == "string") {
     prefs->setString(key, value);
@@ -57,15 +62,19 @@ bool setPref(Runner& r, const std::vector<std::string>& a) {
 /// The stored value as text; "(missing)" for a key never written.
 std::optional<std::string> readPref(Runner& r, const std::vector<std::string>& a) {
   Prefs* prefs = prefsOf(r);
-  if (prefs == nullptr)
+  if (prefs == nullptr) {
     return std::nullopt;
+  }
   const PrefValue* value = prefs->find(a[0]);
-  if (value == nullptr)
+  if (value == nullptr) {
     return "(missing)";
-  if (const int* i = std::get_if<int>(value))
+  }
+  if (const int* i = std::get_if<int>(value)) {
     return std::to_string(*i);
-  if (const float* f = std::get_if<float>(value))
+  }
+  if (const float* f = std::get_if<float>(value)) {
     return fmt::format("{}", *f);
+  }
   return std::get<std::string>(*value);
 }
 

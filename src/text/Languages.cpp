@@ -7,8 +7,9 @@
 namespace rl {
 
 void Languages::Init() {
-  if (isInitLanguages)
+  if (isInitLanguages) {
     return;
+  }
   Log::info("[Languages] Init called.");
   // Marked before the table loads: re-applying registered Localize objects looks texts up
   // again, and must not come back here.

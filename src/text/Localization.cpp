@@ -14,8 +14,9 @@ void Localization::setLanguage(const std::string& value) {
   Load();
   for (const Ref<SceneObject>& object : localizeObjects) {
     if (SceneObject* o = object.get()) {
-      if (Localize* localize = o->component<Localize>())
+      if (Localize* localize = o->component<Localize>()) {
         localize->LoadKey();
+      }
     }
   }
 }
@@ -26,8 +27,9 @@ void Localization::Load() {
 
 void Localization::LoadLocalization() {
   Log::info("LoadLocalization Load");
-  if (localizationLoaded)
+  if (localizationLoaded) {
     return;
+  }
   dictionary.clear();
 
   const std::string path = filePath + currentLanguage;
@@ -55,15 +57,17 @@ std::string Localization::Get(const std::string& key) {
     return key;
   }
   auto it = dictionary.find(key);
-  if (it != dictionary.end())
+  if (it != dictionary.end()) {
     return it->second;
+  }
   Log::warning("[Localization] Could not find the key {}", key);
   return key;
 }
 
 void Localization::Set(const std::string& key, const std::string& value) {
-  if (!localizationLoaded)
+  if (!localizationLoaded) {
     LoadLocalization();
+  }
   dictionary.insert_or_assign(key, value);
 }
 

@@ -34,8 +34,9 @@ std::string textOf(const std::vector<std::string_view>& segments) {
   const std::string_view key = segments[0];
   std::string text(segments[1]);
   for (size_t i = 2; i < segments.size(); ++i) {
-    if (segments[i] == key || segments[i] == text)
+    if (segments[i] == key || segments[i] == text) {
       continue;
+    }
     text += kSeparator;
     text += segments[i];
   }
@@ -47,8 +48,9 @@ std::string textOf(const std::vector<std::string_view>& segments) {
 void parseLocalizationTable(std::string_view text, LocalizationDictionary& into) {
   into.clear();
   // Editors on some systems put a byte-order mark first; it is not part of the first key.
-  if (text.starts_with(kByteOrderMark))
+  if (text.starts_with(kByteOrderMark)) {
     text.remove_prefix(kByteOrderMark.size());
+  }
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = text.find('\n', start);
@@ -57,8 +59,9 @@ void parseLocalizationTable(std::string_view text, LocalizationDictionary& into)
     start = end == std::string_view::npos ? text.size() + 1 : end + 1;
 
     const std::vector<std::string_view> segments = segmentsOf(line);
-    if (segments.size() < 2)
+    if (segments.size() < 2) {
       continue;
+    }
     std::string key(segments[0]);
     if (into.contains(key)) {
       Log::warning("[Localization] Identical keys ({}) found while loading localization", key);

@@ -35,8 +35,9 @@ constexpr std::array<std::string_view, 3> kChineseNames = {"Chinese", "ChineseSi
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
+  for (char& c : out) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
   return out;
 }
 
@@ -47,12 +48,14 @@ bool sameLetters(std::string_view a, std::string_view b) {
 /// The canonical spelling when `text` is one of the platform's language names.
 std::string_view knownName(std::string_view text) {
   for (std::string_view name : kChineseNames) {
-    if (sameLetters(text, name))
+    if (sameLetters(text, name)) {
       return name;
+    }
   }
   for (const LanguageCode& l : kLanguages) {
-    if (sameLetters(text, l.name))
+    if (sameLetters(text, l.name)) {
       return l.name;
+    }
   }
   return {};
 }
@@ -63,10 +66,12 @@ std::string chineseOf(std::string_view rest) {
     const size_t cut = rest.find_first_of("_-");
     const std::string part = lower(rest.substr(0, cut));
     rest = cut == std::string_view::npos ? std::string_view{} : rest.substr(cut + 1);
-    if (part == "hans" || part == "cn" || part == "sg")
+    if (part == "hans" || part == "cn" || part == "sg") {
       return "ChineseSimplified";
-    if (part == "hant" || part == "tw" || part == "hk" || part == "mo")
+    }
+    if (part == "hant" || part == "tw" || part == "hk" || part == "mo") {
       return "ChineseTraditional";
+    }
   }
   return "Chinese";
 }
@@ -74,33 +79,39 @@ std::string chineseOf(std::string_view rest) {
 }  // namespace
 
 std::string systemLanguageOf(std::string_view localeOrName) {
-  if (std::string_view name = knownName(localeOrName); !name.empty())
+  if (std::string_view name = knownName(localeOrName); !name.empty()) {
     return std::string(name);
+  }
   // "ll_CC.codeset@modifier": only the language and its script or region matter.
   const std::string_view locale = localeOrName.substr(0, localeOrName.find_first_of(".@"));
-  if (locale == "C" || locale == "POSIX")
+  if (locale == "C" || locale == "POSIX") {
     return "English";
+  }
   const size_t cut = locale.find_first_of("_-");
   const std::string code = lower(locale.substr(0, cut));
   const std::string_view rest =
       cut == std::string_view::npos ? std::string_view{} : locale.substr(cut + 1);
-  if (code == "zh")
+  if (code == "zh") {
     return chineseOf(rest);
+  }
   for (const LanguageCode& l : kLanguages) {
-    if (l.code == code)
+    if (l.code == code) {
       return std::string(l.name);
+    }
   }
   return "Unknown";
 }
 
 std::string systemLanguage() {
-  if (!gOverride.empty())
+  if (!gOverride.empty()) {
     return systemLanguageOf(gOverride);
+  }
   // The order gettext gives them: LANGUAGE is a list, its first entry counts.
   for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0')
+    if (value == nullptr || *value == '\0') {
       continue;
+    }
     const std::string_view text(value);
     return systemLanguageOf(text.substr(0, text.find(':')));
   }
@@ -113,8 +124,9 @@ void setSystemLanguageOverride(std::string localeOrName) {
 
 bool isChineseLanguage(std::string_view languageName) {
   for (std::string_view name : kChineseNames) {
-    if (languageName == name)
+    if (languageName == name) {
       return true;
+    }
   }
   return false;
 }

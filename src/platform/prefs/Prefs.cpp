@@ -20,8 +20,9 @@ template <class T>
 T readAs(const std::unordered_map<std::string, PrefValue>& values, const std::string& key,
          T fallback) {
   auto it = values.find(key);
-  if (it == values.end())
+  if (it == values.end()) {
     return fallback;
+  }
   const T* v = std::get_if<T>(&it->second);
   return v != nullptr ? *v : fallback;
 }
@@ -29,10 +30,12 @@ T readAs(const std::unordered_map<std::string, PrefValue>& values, const std::st
 }  // namespace
 
 Prefs::Prefs(std::unique_ptr<PrefsStorage> storage) : storage_(std::move(storage)) {
-  if (!storage_)
+  if (!storage_) {
     storage_ = std::make_unique<MemoryPrefsStorage>();
-  for (PrefEntry& e : storage_->readAll())
+  }
+  for (PrefEntry& e : storage_->readAll()) {
     values_.insert_or_assign(std::move(e.key), std::move(e.value));
+  }
 }
 
 Prefs::~Prefs() {
@@ -56,8 +59,9 @@ fs::path Prefs::defaultSaveDir() {
 }
 
 std::unique_ptr<PrefsStorage> Prefs::openStorage(const PlatformOptions& options) {
-  if (options.memorySave)
+  if (options.memorySave) {
     return std::make_unique<MemoryPrefsStorage>();
+  }
   const fs::path dir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
   if (dir.empty()) {
     Log::error(
@@ -74,8 +78,9 @@ std::unique_ptr<PrefsStorage> Prefs::openStorage(const PlatformOptions& options)
     return std::make_unique<MemoryPrefsStorage>();
   }
   std::unique_ptr<PrefsStorage> file = SqlitePrefsStorage::open(dir / kSaveFileName);
-  if (!file)
+  if (!file) {
     return std::make_unique<MemoryPrefsStorage>();  // already logged
+  }
   return file;
 }
 
@@ -129,8 +134,9 @@ void Prefs::retryUnsaved() {
   while (!unsaved_.empty()) {
     const std::string key = *unsaved_.begin();
     std::string error;
-    if (!storage_->write(key, values_.at(key), error))
+    if (!storage_->write(key, values_.at(key), error)) {
       return;
+    }
     unsaved_.erase(unsaved_.begin());
   }
 }

@@ -55,8 +55,9 @@ OpenAttempt failed(sqlite3* db, int rc, const char* step) {
 int quickCheck(sqlite3* db, std::string& problem) {
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr);
-  if (rc != SQLITE_OK)
+  if (rc != SQLITE_OK) {
     return rc;
+  }
   rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -70,8 +71,9 @@ int quickCheck(sqlite3* db, std::string& problem) {
 int enableWal(sqlite3* db) {
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
-  if (rc != SQLITE_OK)
+  if (rc != SQLITE_OK) {
     return rc;
+  }
   rc = sqlite3_step(s);
   sqlite3_finalize(s);
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -94,19 +96,22 @@ std::optional<PrefEntry> entryOfRow(sqlite3_stmt* s) {
   switch (sqlite3_column_int64(s, 1)) {
     case 0: {
       const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-      if (valueType != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX)
+      if (valueType != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) {
         return std::nullopt;
+      }
       e.value = static_cast<int>(v);
       return e;
     }
     case 1:
-      if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER)
+      if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) {
         return std::nullopt;
+      }
       e.value = static_cast<float>(sqlite3_column_double(s, 2));
       return e;
     case 2:
-      if (valueType != SQLITE_TEXT)
+      if (valueType != SQLITE_TEXT) {
         return std::nullopt;
+      }
       e.value = std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
                             static_cast<size_t>(sqlite3_column_bytes(s, 2)));
       return e;
@@ -118,8 +123,9 @@ std::optional<PrefEntry> entryOfRow(sqlite3_stmt* s) {
 int readRows(sqlite3* db, std::vector<PrefEntry>& rows, RowScan& scan) {
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &s, nullptr);
-  if (rc != SQLITE_OK)
+  if (rc != SQLITE_OK) {
     return rc;
+  }
   while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     if (std::optional<PrefEntry> e = entryOfRow(s)) {
       rows.push_back(std::move(*e));
@@ -138,40 +144,46 @@ int readRows(sqlite3* db, std::vector<PrefEntry>& rows, RowScan& scan) {
 OpenAttempt attemptOpen(const fs::path& file) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK)
+  if (rc != SQLITE_OK) {
     return failed(db, rc, "open");
+  }
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
   std::string problem;
-  if ((rc = quickCheck(db, problem)) != SQLITE_OK)
+  if ((rc = quickCheck(db, problem)) != SQLITE_OK) {
     return failed(db, rc, "integrity check");
+  }
   if (problem != "ok") {
     OpenAttempt a = failed(db, SQLITE_CORRUPT, "integrity check");
     a.reason = "integrity check: " + problem;
     return a;
   }
-  if ((rc = enableWal(db)) != SQLITE_OK)
-    return failed(db, rc, "journal mode");
-  if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
-      SQLITE_OK) {
-    return failed(db, rc, "synchronous mode");
-  }
+  // Read everything before switching the journal mode, so that a file found unusable
+  // here is moved aside exactly as it was.
   if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return failed(db, rc, "create table");
   }
-
   OpenAttempt a;
   RowScan scan;
-  if ((rc = readRows(db, a.rows, scan)) != SQLITE_OK)
+  if ((rc = readRows(db, a.rows, scan)) != SQLITE_OK) {
     return failed(db, rc, "read values");
+  }
+  if ((rc = enableWal(db)) != SQLITE_OK) {
+    return failed(db, rc, "journal mode");
+  }
+  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    return failed(db, rc, "synchronous mode");
+  }
+  rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &a.upsert, nullptr);
+  if (rc != SQLITE_OK) {
+    return failed(db, rc, "prepare write");
+  }
   if (scan.skipped > 0) {
     Log::warning("prefs: {}: skipped {} stored values of an unknown kind (first key \"{}\")",
                  file.string(), scan.skipped, scan.firstSkipped);
   }
-  rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &a.upsert, nullptr);
-  if (rc != SQLITE_OK)
-    return failed(db, rc, "prepare write");
   a.db = db;
   a.outcome = OpenOutcome::Ok;
   return a;
@@ -209,8 +221,9 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
   }
   // A log left beside the old file must not be replayed into the fresh one.
   const fs::path wal = withSuffix(file, "-wal");
-  if (fs::exists(wal, ec))
+  if (fs::exists(wal, ec)) {
     fs::rename(wal, withSuffix(aside, "-wal"), ec);
+  }
   fs::remove(withSuffix(file, "-shm"), ec);
   return aside;
 }
@@ -285,8 +298,9 @@ bool SqlitePrefsStorage::write(const std::string& key, const PrefValue& value, s
   }
   // Outside an explicit transaction each step commits on its own.
   const int rc = sqlite3_step(s);
-  if (rc != SQLITE_DONE)
+  if (rc != SQLITE_DONE) {
     error = sqlite3_errmsg(db_);
+  }
   sqlite3_reset(s);
   sqlite3_clear_bindings(s);
   return rc == SQLITE_DONE;

@@ -26,8 +26,9 @@ bool staysInside(const fs::path& relative) {
     return false;
   }
   for (const fs::path& part : relative) {
-    if (part == "..")
+    if (part == "..") {
       return false;
+    }
   }
   return true;
 }
@@ -36,11 +37,13 @@ bool staysInside(const fs::path& relative) {
 bool resolvesUnder(const fs::path& file, const fs::path& root) {
   std::error_code ec;
   const fs::path real = fs::weakly_canonical(file, ec);
-  if (ec)
+  if (ec) {
     return false;
+  }
   const fs::path realRoot = fs::weakly_canonical(root, ec);
-  if (ec)
+  if (ec) {
     return false;
+  }
   auto [rootEnd, fileIt] =
       std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
   return rootEnd == realRoot.end();
@@ -55,16 +58,20 @@ std::pair<int, int> pngSize(const fs::path& file) {
   static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::ifstream in(file, std::ios::binary);
   unsigned char header[24] = {};
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
     return {0, 0};
-  if (!std::equal(std::begin(kSignature), std::end(kSignature), header))
+  }
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), header)) {
     return {0, 0};
-  if (std::string_view(reinterpret_cast<const char*>(header + 12), 4) != "IHDR")
+  }
+  if (std::string_view(reinterpret_cast<const char*>(header + 12), 4) != "IHDR") {
     return {0, 0};
+  }
   const uint32_t w = bigEndian32(header + 16);
   const uint32_t h = bigEndian32(header + 20);
-  if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff)
+  if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) {
     return {0, 0};
+  }
   return {static_cast<int>(w), static_cast<int>(h)};
 }
 
@@ -73,8 +80,9 @@ std::pair<int, int> pngSize(const fs::path& file) {
 Resources::Resources(const fs::path& dataRoot) : root_(dataRoot / "resources") {}
 
 Resources Resources::of(const Engine& engine) {
-  if (const Resources* installed = engine.service<Resources>())
+  if (const Resources* installed = engine.service<Resources>()) {
     return *installed;
+  }
   return Resources(engine.dataRoot());
 }
 
@@ -103,8 +111,9 @@ std::optional<fs::path> Resources::locate(std::string_view path,
     }
   }
   if (!found) {
-    if (ifMissing == IfMissing::Quiet)
+    if (ifMissing == IfMissing::Quiet) {
       return std::nullopt;
+    }
     Log::warning("resources: no {} \"{}\" under {}", kind, path, root_.string());
     return std::nullopt;
   }
@@ -117,8 +126,9 @@ std::optional<fs::path> Resources::locate(std::string_view path,
 
 std::optional<std::string> Resources::loadText(std::string_view path, IfMissing ifMissing) const {
   const std::optional<fs::path> file = locate(path, kTextExtensions, "text", ifMissing);
-  if (!file)
+  if (!file) {
     return std::nullopt;
+  }
   std::ifstream in(*file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
@@ -138,8 +148,9 @@ std::optional<ImageResource> Resources::loadTexture(std::string_view path) const
 
 std::optional<ImageResource> Resources::loadImage(std::string_view path, const char* kind) const {
   const std::optional<fs::path> file = locate(path, kImageExtensions, kind, IfMissing::Log);
-  if (!file)
+  if (!file) {
     return std::nullopt;
+  }
   ImageResource image;
   image.name = file->stem().string();
   image.path = file->lexically_relative(root_).generic_string();
