@@ -12,7 +12,9 @@ void Localization::setLanguage(const std::string& value) {
   currentLanguage = value;
   localizationLoaded = false;
   Load();
-  for (const Ref<SceneObject>& object : localizeObjects) {
+  // A copy: applying a key may register more objects.
+  const std::vector<Ref<SceneObject>> registered = localizeObjects;
+  for (const Ref<SceneObject>& object : registered) {
     if (SceneObject* o = object.get()) {
       if (Localize* localize = o->component<Localize>()) {
         localize->LoadKey();

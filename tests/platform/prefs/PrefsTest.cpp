@@ -245,6 +245,32 @@ TEST(Prefs, AnUnusableSaveIsMovedAsideAndAFreshOneStarts) {
   }
 }
 
+TEST(Prefs, ASaveLockedByAnotherProcessIsLeftAloneAndTheRunKeepsItsValuesInMemory) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  runSql(file,
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+         "INSERT INTO prefs VALUES ('TotalDoller', 0, 7)");
+  // Another connection holds the file's write lock (the rollback journal of another tool
+  // keeps readers out too).
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  rl::LogCapture log;
+  auto prefs = openPrefs(dir.path());
+  EXPECT_EQ(log.count("is in use by another process"), 1);
+  EXPECT_TRUE(filesNamedLike(dir.path(), "prefs.sqlite3.corrupt-").empty());
+  prefs->setInt("TotalMedal", 2);
+  EXPECT_EQ(prefs->getInt("TotalMedal"), 2);
+  EXPECT_EQ(prefs->location(), "memory");
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  prefs.reset();
+  EXPECT_EQ(openPrefs(dir.path())->getInt("TotalDoller"), 7) << "the save itself is untouched";
+}
+
 TEST(Prefs, RowsOfAnUnknownKindAreSkippedWithOneLine) {
   TempDir dir;
   openPrefs(dir.path())->setInt("TotalDoller", 40);
