@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bootstrap.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -376,4 +377,29 @@ TEST(GameStringTables, BothTablesCoverTheKeysTheCodeLooksUpWithoutRepeats) {
   rl::parseLocalizationTable(*resources.loadText("Localization/DefaultLanguage"), english);
   EXPECT_EQ(english.at("狙击兵"), "Sniper");
   EXPECT_EQ(english.at("任务: "), "Mission: ");
+}
+
+TEST(GameStringTables, TheLanguageOptionPicksTheTableOfAFullyBootedGame) {
+  struct Case {
+    const char* language;
+    const char* sniper;
+  };
+  for (const Case& c : {Case{"en_US", "Sniper"}, Case{"zh_TW", "狙击兵"}}) {
+    SCOPED_TRACE(c.language);
+    rl::Localization::reset();
+    rl::Languages::reset();
+    rl::LaunchOptions options;
+    options.dataRoot = RIDGELINE_DATA_ROOT;
+    options.platform.memorySave = true;
+    options.platform.language = c.language;
+    rl::Engine engine(rl::EngineConfig{options.dataRoot, 7});
+    rl::LogCapture quiet;
+    rl::bootstrap(engine, options);
+    EXPECT_NE(engine.registry().find("Localize"), nullptr);
+    EXPECT_EQ(rl::Localization::Get(nullptr, "狙击兵"), c.sniper);
+    EXPECT_EQ(quiet.countAtLeast(rl::LogLevel::Warning), 0);
+  }
+  rl::Localization::reset();
+  rl::Languages::reset();
+  rl::setSystemLanguageOverride("");
 }
