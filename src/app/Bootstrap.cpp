@@ -4,12 +4,16 @@
 #include "app/DemoTicker.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
+#include "text/SystemLanguage.h"
+#include "text/TextComponents.h"
 
 namespace rl {
 
 void bootstrap(Engine& engine, const LaunchOptions& options) {
+  setSystemLanguageOverride(options.platform.language);
   installPlatform(engine, options.platform);
   registerGameComponents(engine.registry());
+  registerTextComponents(engine.registry());
   engine.registry().add<DemoTicker>();
 }
 

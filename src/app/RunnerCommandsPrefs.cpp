@@ -1,10 +1,88 @@
+// Playtest commands for the preference store: `set pref KEY int|float|string VALUE` and
+// the probe `pref KEY` (print pref KEY / expect pref KEY VALUE).
+
+#include <fmt/format.h>
+
+#include <charconv>
+
 #include "app/Runner.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/Prefs.h"
 
 namespace rl {
+namespace {
+
+constexpr const char* kSetUsage = "set pref KEY int|float|string VALUE";
+
+Prefs* prefsOf(Runner& r) {
+  Prefs* prefs = r.engine().service<Prefs>();
+  if (prefs == nullptr) {
+    r.fail("no preference store is installed");
+  }
+  return prefs;
+}
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool setPref(Runner& r, const std::vector<std::string>& a) {
+  if (a[0] != "pref") {
+    return r.fail(std::string("usage: ") + kSetUsage);
+  }
+  Prefs* prefs = prefsOf(r);
+  if (prefs == nullptr) {
+    return false;
+  }
+  const std::string& key = a[1];
+  const std::string& type = a[2];
+  const std::string& value = a[3];
+  if (type == "int") {
+    int v = 0;
+    if (!parseNumber(value, v)) {
+      return r.fail("set pref " + key + ": \"" + value + "\" is not a whole number");
+    }
+    prefs->setInt(key, v);
+  } else if (type == "float") {
+    float v = 0;
+    if (!parseNumber(value, v)) {
+      return r.fail("set pref " + key + ": \"" + value + "\" is not a number");
+    }
+    prefs->setFloat(key, v);
+  } else if (type == "string") {
+    prefs->setString(key, value);
+  } else {
+    return r.fail(std::string("usage: ") + kSetUsage);
+  }
+  return true;
+}
+
+/// The stored value as text; "(missing)" for a key never written.
+std::optional<std::string> readPref(Runner& r, const std::vector<std::string>& a) {
+  Prefs* prefs = prefsOf(r);
+  if (prefs == nullptr) {
+    return std::nullopt;
+  }
+  const PrefValue* value = prefs->find(a[0]);
+  if (value == nullptr) {
+    return "(missing)";
+  }
+  if (const int* i = std::get_if<int>(value)) {
+    return std::to_string(*i);
+  }
+  if (const float* f = std::get_if<float>(value)) {
+    return fmt::format("{}", *f);
+  }
+  return std::get<std::string>(*value);
+}
+
+}  // namespace
 
 void appendPrefsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes) {
-  (void)commands;
-  (void)probes;
+  commands.push_back({"set", 4, 4, kSetUsage, setPref});
+  probes.push_back({"pref", 1, "pref KEY", readPref});
 }
 
 }  // namespace rl

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   bool freshSave = false;
   std::string hostMode = "ask";
   std::string platformName = "desktop";
+  std::string language;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--script", script, "Playtest script to run (headless)");
   app.add_option("--scene", scene, "Build number of the scene to load first");
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"auto-success", "auto-fail", "ask"}));
   app.add_option("--platform", platformName, "The platform the game behaves as")
       ->check(CLI::IsMember({"desktop", "android"}));
+  app.add_option("--lang", language,
+                 "System language to behave as: a locale (zh_CN, zh_TW, en_US) or a language "
+                 "name (ChineseSimplified, English); default: the locale environment");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -49,13 +53,16 @@ int main(int argc, char** argv) {
   if (!dataDir.empty()) options.platform.saveDir = dataDir;
   options.platform.hostMode = hostMode;
   options.platform.platformName = platformName;
+  options.platform.language = language;
   if (freshSave) {
     if (dataDir.empty()) {
       rl::Log::error("--fresh-save needs --data-dir");
       return 2;
     }
+    // Only the game's own files go: the folder may be one the player keeps other things in.
     std::error_code ec;
-    std::filesystem::remove_all(options.platform.saveDir, ec);
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm", "navcache"})
+      std::filesystem::remove_all(options.platform.saveDir / name, ec);
   }
 
   rl::Engine engine(rl::EngineConfig{options.dataRoot, seed});

@@ -1,0 +1,144 @@
+#include "platform/prefs/Prefs.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/PlatformOptions.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/MemoryPrefsStorage.h"
+#include "platform/prefs/SqlitePrefsStorage.h"
+
+namespace rl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSaveFolderName = "ridgeline-ops";
+constexpr const char* kSaveFileName = "prefs.sqlite3";
+
+template <class T>
+T readAs(const std::unordered_map<std::string, PrefValue>& values, const std::string& key,
+         T fallback) {
+  auto it = values.find(key);
+  if (it == values.end()) {
+    return fallback;
+  }
+  const T* v = std::get_if<T>(&it->second);
+  return v != nullptr ? *v : fallback;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::unique_ptr<PrefsStorage> storage) : storage_(std::move(storage)) {
+  if (!storage_) {
+    storage_ = std::make_unique<MemoryPrefsStorage>();
+  }
+  for (PrefEntry& e : storage_->readAll()) {
+    values_.insert_or_assign(std::move(e.key), std::move(e.value));
+  }
+}
+
+Prefs::~Prefs() {
+  retryUnsaved();
+  if (!unsaved_.empty()) {
+    Log::error("prefs: {} values could not be saved to {} and end with this run (first key \"{}\")",
+               unsaved_.size(), storage_->describe(), *unsaved_.begin());
+  }
+}
+
+fs::path Prefs::defaultSaveDir() {
+  // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME");
+      xdg != nullptr && fs::path(xdg).is_absolute()) {
+    return fs::path(xdg) / kSaveFolderName;
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return fs::path(home) / ".local" / "share" / kSaveFolderName;
+  }
+  return {};
+}
+
+std::unique_ptr<PrefsStorage> Prefs::openStorage(const PlatformOptions& options) {
+  if (options.memorySave) {
+    return std::make_unique<MemoryPrefsStorage>();
+  }
+  const fs::path dir = options.saveDir.empty() ? defaultSaveDir() : options.saveDir;
+  if (dir.empty()) {
+    Log::error(
+        "prefs: neither XDG_DATA_HOME nor HOME is set and no --data-dir was given; this run "
+        "keeps its values in memory only");
+    return std::make_unique<MemoryPrefsStorage>();
+  }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    Log::error(
+        "prefs: cannot make the save folder {} ({}); this run keeps its values in memory only",
+        dir.string(), ec.message());
+    return std::make_unique<MemoryPrefsStorage>();
+  }
+  std::unique_ptr<PrefsStorage> file = SqlitePrefsStorage::open(dir / kSaveFileName);
+  if (!file) {
+    return std::make_unique<MemoryPrefsStorage>();  // already logged
+  }
+  return file;
+}
+
+int Prefs::getInt(const std::string& key, int fallback) const {
+  return readAs(values_, key, fallback);
+}
+
+float Prefs::getFloat(const std::string& key, float fallback) const {
+  return readAs(values_, key, fallback);
+}
+
+std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
+  return readAs(values_, key, fallback);
+}
+
+void Prefs::setInt(const std::string& key, int value) {
+  store(key, value);
+}
+void Prefs::setFloat(const std::string& key, float value) {
+  store(key, value);
+}
+void Prefs::setString(const std::string& key, const std::string& value) {
+  store(key, value);
+}
+
+bool Prefs::hasKey(const std::string& key) const {
+  return values_.contains(key);
+}
+
+const PrefValue* Prefs::find(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
+void Prefs::store(const std::string& key, PrefValue value) {
+  retryUnsaved();
+  auto [it, inserted] = values_.insert_or_assign(key, std::move(value));
+  std::string error;
+  if (storage_->write(key, it->second, error)) {
+    unsaved_.erase(key);
+    return;
+  }
+  unsaved_.insert(key);
+  Log::error(
+      "prefs: could not save \"{}\" to {} ({}); the value is kept for this run and saved "
+      "with the next write that succeeds",
+      key, storage_->describe(), error);
+}
+
+void Prefs::retryUnsaved() {
+  while (!unsaved_.empty()) {
+    const std::string key = *unsaved_.begin();
+    std::string error;
+    if (!storage_->write(key, values_.at(key), error)) {
+      return;
+    }
+    unsaved_.erase(unsaved_.begin());
+  }
+}
+
+}  // namespace rl

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/PrefsStorage.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rl {
+
+/// The player's save file: one SQLite table `prefs (key TEXT PRIMARY KEY, type INTEGER,
+/// value)`. Every write is its own committed transaction in WAL mode with
+/// synchronous=NORMAL, so a crash of the game loses no write that has returned (a power
+/// cut may lose the last few). Keys and values only ever reach SQLite as bound
+/// parameters.
+class SqlitePrefsStorage : public PrefsStorage {
+ public:
+  /// Opens or creates the save at `file`. A file that cannot be opened, is not a
+  /// database or fails its integrity check is renamed to
+  /// "<file>.corrupt-<UTC time>" (one log line) and a fresh save is started in its place.
+  /// Returns null, with a log line, only when no usable save can be had there at all
+  /// (for example the file is locked by another running game, or the folder is
+  /// read-only); the caller then keeps the values in memory.
+  static std::unique_ptr<SqlitePrefsStorage> open(const std::filesystem::path& file);
+
+  ~SqlitePrefsStorage() override;
+  SqlitePrefsStorage(const SqlitePrefsStorage&) = delete;
+  SqlitePrefsStorage& operator=(const SqlitePrefsStorage&) = delete;
+
+  std::vector<PrefEntry> readAll() override;
+  bool write(const std::string& key, const PrefValue& value, std::string& error) override;
+  std::string describe() const override { return file_.string(); }
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  SqlitePrefsStorage(sqlite3* db, sqlite3_stmt* upsert, std::filesystem::path file,
+                     std::vector<PrefEntry> rows);
+
+  sqlite3* db_;
+  sqlite3_stmt* upsert_;
+  std::filesystem::path file_;
+  std::vector<PrefEntry> rows_;  // read at open, handed over once
+};
+
+}  // namespace rl

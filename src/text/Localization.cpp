@@ -1,0 +1,84 @@
+#include "text/Localization.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
+#include "text/Languages.h"
+#include "text/Localize.h"
+
+namespace rl {
+
+void Localization::setLanguage(const std::string& value) {
+  currentLanguage = value;
+  localizationLoaded = false;
+  Load();
+  // A copy: applying a key may register more objects.
+  const std::vector<Ref<SceneObject>> registered = localizeObjects;
+  for (const Ref<SceneObject>& object : registered) {
+    if (SceneObject* o = object.get()) {
+      if (Localize* localize = o->component<Localize>()) {
+        localize->LoadKey();
+      }
+    }
+  }
+}
+
+void Localization::Load() {
+  LoadLocalization();
+}
+
+void Localization::LoadLocalization() {
+  Log::info("LoadLocalization Load");
+  if (localizationLoaded) {
+    return;
+  }
+  dictionary.clear();
+
+  const std::string path = filePath + currentLanguage;
+  std::optional<std::string> text;
+  if (const Engine* engine = Engine::current()) {
+    text = Resources::of(*engine).loadText(path, Resources::IfMissing::Quiet);
+  }
+  if (!text) {
+    Log::warning("[Localization] Localization not found: {}", path);
+    return;
+  }
+  parseLocalizationTable(*text, dictionary);
+  localizationLoaded = true;
+}
+
+std::string Localization::Get(const SceneObject* caller, const std::string& key) {
+  (void)caller;
+  Languages::Init();
+  return Get(key);
+}
+
+std::string Localization::Get(const std::string& key) {
+  if (!localizationLoaded) {
+    Log::warning("[Localization] Localization hasn't been loaded yet.");
+    return key;
+  }
+  auto it = dictionary.find(key);
+  if (it != dictionary.end()) {
+    return it->second;
+  }
+  Log::warning("[Localization] Could not find the key {}", key);
+  return key;
+}
+
+void Localization::Set(const std::string& key, const std::string& value) {
+  if (!localizationLoaded) {
+    LoadLocalization();
+  }
+  dictionary.insert_or_assign(key, value);
+}
+
+void Localization::reset() {
+  filePath = "Localization/";
+  dictionary.clear();
+  localizationLoaded = false;
+  currentLanguage = "Example";
+  localizeObjects.clear();
+}
+
+}  // namespace rl

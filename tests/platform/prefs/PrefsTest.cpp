@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/PlatformModules.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefsStorage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A fresh folder under the system's temporary directory, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "ridgeline-prefs-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+rl::PlatformOptions onDisk(const fs::path& dir) {
+  rl::PlatformOptions options;
+  options.saveDir = dir;
+  return options;
+}
+
+std::unique_ptr<rl::Prefs> openPrefs(const fs::path& dir) {
+  return std::make_unique<rl::Prefs>(rl::Prefs::openStorage(onDisk(dir)));
+}
+
+std::vector<fs::path> filesNamedLike(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().starts_with(prefix)) {
+      out.push_back(e.path());
+    }
+  }
+  return out;
+}
+
+/// Runs SQL on a save file from outside the game, as another tool would.
+void runSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+struct RoundTrip {
+  const char* name;
+  std::string key;
+  rl::PrefValue value;
+};
+
+void writeCase(rl::Prefs& prefs, const RoundTrip& c) {
+  if (auto* i = std::get_if<int>(&c.value)) {
+    prefs.setInt(c.key, *i);
+  }
+  if (auto* f = std::get_if<float>(&c.value)) {
+    prefs.setFloat(c.key, *f);
+  }
+  if (auto* s = std::get_if<std::string>(&c.value)) {
+    prefs.setString(c.key, *s);
+  }
+}
+
+void expectReadsBack(const rl::Prefs& prefs, const RoundTrip& c) {
+  SCOPED_TRACE(c.name);
+  ASSERT_TRUE(prefs.hasKey(c.key));
+  if (auto* i = std::get_if<int>(&c.value)) {
+    EXPECT_EQ(prefs.getInt(c.key), *i);
+  } else if (auto* f = std::get_if<float>(&c.value)) {
+    EXPECT_EQ(prefs.getFloat(c.key), *f);
+  } else {
+    EXPECT_EQ(prefs.getString(c.key), std::get<std::string>(c.value));
+  }
+}
+
+const std::vector<RoundTrip> kRoundTrips = {
+    {"int", "TotalDoller", 1234},
+    {"negative int", "Temp_percentage =7", -70},
+    {"smallest int", "low", INT_MIN},
+    {"largest int", "high", INT_MAX},
+    {"float", "sensivity", 1.0f},
+    {"float with a fraction", "Total Time Played", 3601.125f},
+    {"tiny float", "tiny", 1.0e-30f},
+    {"negative float", "neg", -0.5f},
+    {"text", "name", std::string("Sniper")},
+    {"empty text", "empty", std::string()},
+    {"Chinese text", "狙击兵", std::string("自杀工厂")},
+    {"text with a line break and NUL", "odd", std::string("a\nb\0c", 5)},
+    {"quotes in key and value", "it's \"quoted\"", std::string("O'Neil said \"hi\"")},
+    {"SQL in key and value", "x'); DROP TABLE prefs; --", std::string("'; DELETE FROM prefs; --")},
+    {"separator-like key", "a = b", std::string("c = d")},
+};
+
+}  // namespace
+
+TEST(Prefs, MissingKeysReadZeroEmptyOrTheGivenDefault) {
+  rl::Prefs prefs(nullptr);
+  EXPECT_FALSE(prefs.hasKey("TotalDoller"));
+  EXPECT_EQ(prefs.getInt("TotalDoller"), 0);
+  EXPECT_EQ(prefs.getFloat("sensivity"), 0.0f);
+  EXPECT_EQ(prefs.getString("name"), "");
+  EXPECT_EQ(prefs.getInt("TotalDoller", 5), 5);
+  EXPECT_EQ(prefs.getFloat("sensivity", 1.5f), 1.5f);
+  EXPECT_EQ(prefs.getString("name", "x"), "x");
+}
+
+TEST(Prefs, ReadingAsAnotherTypeGivesTheDefault) {
+  rl::Prefs prefs(nullptr);
+  prefs.setInt("sound", 1);
+  prefs.setFloat("sensivity", 0.75f);
+  prefs.setString("name", "12");
+  EXPECT_EQ(prefs.getFloat("sound"), 0.0f);
+  EXPECT_EQ(prefs.getString("sound", "d"), "d");
+  EXPECT_EQ(prefs.getInt("sensivity", -1), -1);
+  EXPECT_EQ(prefs.getInt("name"), 0);
+  EXPECT_TRUE(prefs.hasKey("name"));
+  // A later write of another type replaces the value and its type.
+  prefs.setFloat("sound", 2.5f);
+  EXPECT_EQ(prefs.getInt("sound"), 0);
+  EXPECT_EQ(prefs.getFloat("sound"), 2.5f);
+}
+
+TEST(Prefs, EveryTypeRoundTripsInMemoryAndThroughTheSaveFile) {
+  TempDir dir;
+  {
+    rl::Prefs memory(nullptr);
+    auto file = openPrefs(dir.path());
+    for (const RoundTrip& c : kRoundTrips) {
+      writeCase(memory, c);
+      writeCase(*file, c);
+      expectReadsBack(memory, c);
+      expectReadsBack(*file, c);
+    }
+  }
+  auto reopened = openPrefs(dir.path());
+  for (const RoundTrip& c : kRoundTrips) {
+    expectReadsBack(*reopened, c);
+  }
+  EXPECT_EQ(reopened->getInt("TotalDoller"), 1234) << "the table survived the SQL-looking texts";
+}
+
+TEST(Prefs, TheLastWriteOfAKeyIsWhatTheNextRunReads) {
+  TempDir dir;
+  {
+    auto prefs = openPrefs(dir.path() / "nested" / "save");
+    prefs->setInt("TotalMedal", 1);
+    prefs->setInt("TotalMedal", 2);
+    prefs->setString("TotalMedal", "three");
+  }
+  EXPECT_TRUE(fs::exists(dir.path() / "nested" / "save" / "prefs.sqlite3"));
+  auto prefs = openPrefs(dir.path() / "nested" / "save");
+  EXPECT_EQ(prefs->getString("TotalMedal"), "three");
+  EXPECT_EQ(prefs->getInt("TotalMedal"), 0);
+}
+
+TEST(Prefs, InstalledStoreFollowsThePlatformOptions) {
+  TempDir dir;
+  {
+    rl::Engine engine(rl::EngineConfig{RIDGELINE_TEST_DATA, 7});
+    rl::installPrefs(engine, onDisk(dir.path()));
+    ASSERT_NE(engine.service<rl::Prefs>(), nullptr);
+    engine.service<rl::Prefs>()->setInt("Primary", 3);
+  }
+  {
+    rl::Engine engine(rl::EngineConfig{RIDGELINE_TEST_DATA, 7});
+    rl::PlatformOptions memory = onDisk(dir.path());
+    memory.memorySave = true;
+    rl::installPrefs(engine, memory);
+    EXPECT_FALSE(engine.service<rl::Prefs>()->hasKey("Primary")) << "a memory save reads no file";
+    engine.service<rl::Prefs>()->setInt("Secandary", 1);
+  }
+  auto prefs = openPrefs(dir.path());
+  EXPECT_EQ(prefs->getInt("Primary"), 3);
+  EXPECT_FALSE(prefs->hasKey("Secandary"));
+}
+
+TEST(Prefs, AnUnusableSaveIsMovedAsideAndAFreshOneStarts) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"garbage bytes",
+       [](const fs::path& file) {
+         std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "not a save";
+       },
+       "not a database"},
+      {"a database of another program",
+       [](const fs::path& file) { runSql(file, "CREATE TABLE prefs (colour TEXT, size REAL)"); },
+       "read values"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite3";
+    c.spoil(file);
+    std::ifstream original(file, std::ios::binary);
+    const std::string originalBytes((std::istreambuf_iterator<char>(original)), {});
+
+    rl::LogCapture log;
+    auto prefs = openPrefs(dir.path());
+    EXPECT_EQ(log.count("is not a usable save"), 1);
+    EXPECT_TRUE(log.contains(c.reason));
+    EXPECT_EQ(log.countAtLeast(rl::LogLevel::Warning), 1);
+
+    const std::vector<fs::path> aside = filesNamedLike(dir.path(), "prefs.sqlite3.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    // prefs.sqlite3.corrupt-20261223T081500Z
+    const std::string stamp =
+        aside[0].filename().string().substr(std::string("prefs.sqlite3.corrupt-").size());
+    EXPECT_EQ(stamp.size(), 16u);
+    EXPECT_EQ(stamp[8], 'T');
+    EXPECT_EQ(stamp.back(), 'Z');
+    std::ifstream kept(aside[0], std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), originalBytes);
+
+    prefs->setInt("TotalDoller", 12);
+    prefs.reset();
+    EXPECT_EQ(openPrefs(dir.path())->getInt("TotalDoller"), 12);
+  }
+}
+
+TEST(Prefs, ASaveLockedByAnotherProcessIsLeftAloneAndTheRunKeepsItsValuesInMemory) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  runSql(file,
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+         "INSERT INTO prefs VALUES ('TotalDoller', 0, 7)");
+  // Another connection holds the file's write lock (the rollback journal of another tool
+  // keeps readers out too).
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  rl::LogCapture log;
+  auto prefs = openPrefs(dir.path());
+  EXPECT_EQ(log.count("is in use by another process"), 1);
+  EXPECT_TRUE(filesNamedLike(dir.path(), "prefs.sqlite3.corrupt-").empty());
+  prefs->setInt("TotalMedal", 2);
+  EXPECT_EQ(prefs->getInt("TotalMedal"), 2);
+  EXPECT_EQ(prefs->location(), "memory");
+
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  prefs.reset();
+  EXPECT_EQ(openPrefs(dir.path())->getInt("TotalDoller"), 7) << "the save itself is untouched";
+}
+
+TEST(Prefs, RowsOfAnUnknownKindAreSkippedWithOneLine) {
+  TempDir dir;
+  openPrefs(dir.path())->setInt("TotalDoller", 40);
+  runSql(dir.path() / "prefs.sqlite3",
+         "INSERT INTO prefs VALUES ('bad type', 9, 1); INSERT INTO prefs VALUES ('text as int', 0, "
+         "'x');"
+         "INSERT INTO prefs VALUES ('huge', 0, 99999999999)");
+  rl::LogCapture log;
+  auto prefs = openPrefs(dir.path());
+  EXPECT_EQ(log.count("skipped 3 stored values"), 1);
+  EXPECT_EQ(prefs->getInt("TotalDoller"), 40);
+  EXPECT_FALSE(prefs->hasKey("bad type"));
+  EXPECT_TRUE(filesNamedLike(dir.path(), "prefs.sqlite3.corrupt-").empty());
+}
+
+namespace {
+
+/// A back end that refuses writes while `failing` is set and records what it committed.
+struct FlakyStorage : rl::PrefsStorage {
+  bool* failing;
+  std::vector<std::string>* committed;
+  std::vector<rl::PrefEntry> readAll() override { return {}; }
+  bool write(const std::string& key, const rl::PrefValue&, std::string& error) override {
+    if (*failing) {
+      error = "disk full";
+      return false;
+    }
+    committed->push_back(key);
+    return true;
+  }
+  std::string describe() const override { return "flaky"; }
+};
+
+}  // namespace
+
+TEST(Prefs, AFailedWriteIsLoggedKeptAndSavedWithTheNextGoodWrite) {
+  bool failing = true;
+  std::vector<std::string> committed;
+  auto storage = std::make_unique<FlakyStorage>();
+  storage->failing = &failing;
+  storage->committed = &committed;
+  rl::Prefs prefs(std::move(storage));
+
+  rl::LogCapture log;
+  prefs.setInt("TotalDoller", 99);
+  EXPECT_EQ(log.count("could not save \"TotalDoller\""), 1);
+  EXPECT_TRUE(log.contains("disk full"));
+  EXPECT_EQ(prefs.getInt("TotalDoller"), 99);
+  EXPECT_EQ(prefs.unsavedCount(), 1u);
+
+  failing = false;
+  prefs.setInt("TotalMedal", 5);
+  EXPECT_EQ(prefs.unsavedCount(), 0u);
+  EXPECT_EQ(committed, (std::vector<std::string>{"TotalDoller", "TotalMedal"}));
+}
+
+namespace {
+
+/// Child side of the crash test: writes keys one by one, reporting each on `ackFd` once
+/// the write has returned; dies by SIGKILL right after write number `killAfter`.
+[[noreturn]] void writeUntilKilled(const fs::path& dir, int count, int killAfter, int ackFd) {
+  rl::Prefs prefs(rl::Prefs::openStorage(onDisk(dir)));
+  for (int i = 0; i < count; ++i) {
+    prefs.setInt("kill" + std::to_string(i), i);
+    if (ackFd >= 0 && ::write(ackFd, &i, sizeof i) != sizeof i) {
+      _exit(3);
+    }
+    if (i == killAfter) {
+      raise(SIGKILL);
+    }
+  }
+  // Not reached while the parent kills first; stay alive until it does.
+  for (;;) {
+    pause();
+  }
+}
+
+}  // namespace
+
+TEST(Prefs, EveryWriteThatReturnedSurvivesAKilledProcess) {
+  struct Case {
+    const char* name;
+    int count;
+    int killAfter;      // the child kills itself after this write (-1: never)
+    int parentKillsAt;  // the parent kills after this many acknowledgements (-1: never)
+  };
+  const std::vector<Case> cases = {
+      {"killed right after a write returns", 200, 137, -1},
+      {"killed by another process while writing", 100000, -1, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ack[0]);
+      rl::LogCapture quiet;
+      writeUntilKilled(dir.path(), c.count, c.killAfter, ack[1]);
+    }
+    close(ack[1]);
+    int acknowledged = 0;
+    int last = -1;
+    while (read(ack[0], &last, sizeof last) == sizeof last) {
+      ++acknowledged;
+      if (acknowledged == c.parentKillsAt) {
+        kill(child, SIGKILL);
+      }
+    }
+    close(ack[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    ASSERT_GT(acknowledged, 0);
+
+    auto prefs = openPrefs(dir.path());
+    for (int i = 0; i < acknowledged; ++i) {
+      ASSERT_EQ(prefs->getInt("kill" + std::to_string(i), -1), i) << "write " << i << " was lost";
+    }
+    if (c.killAfter >= 0) {
+      EXPECT_EQ(acknowledged, c.killAfter + 1);
+    }
+  }
+}
