@@ -16,8 +16,7 @@ class NavMeshSource {
   virtual bool contributesToNavMesh() const = 0;
   /// Appends world-space vertices and triangle indices (three per triangle, counter-
   /// clockwise seen from above for walkable faces), indices relative to the whole list.
-  virtual void appendWorldTriangles(std::vector<Vec3>& vertices,
-                                    std::vector<int>& indices) const = 0;
+  virtual void appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const = 0;
 };
 
 }  // namespace rl
