@@ -16,14 +16,16 @@ bool NavAgent::SetDestination(const Vec3& target) {
 
 void NavAgent::Stop() {
   stopped_ = true;
-  if (Navigation* nav = navigation())
+  if (Navigation* nav = navigation()) {
     nav->applyStopped(*this);
+  }
 }
 
 void NavAgent::Resume() {
   stopped_ = false;
-  if (Navigation* nav = navigation())
+  if (Navigation* nav = navigation()) {
     nav->applyStopped(*this);
+  }
 }
 
 bool NavAgent::Warp(const Vec3& position) {
@@ -47,18 +49,21 @@ Vec3 NavAgent::velocity() const {
 }
 
 void NavAgent::onEnable() {
-  if (Navigation* nav = navigation())
+  if (Navigation* nav = navigation()) {
     nav->addAgent(*this);
+  }
 }
 
 void NavAgent::onDisable() {
-  if (Navigation* nav = navigation())
+  if (Navigation* nav = navigation()) {
     nav->removeAgent(*this);
+  }
 }
 
 void NavAgent::onDestroy() {
-  if (Navigation* nav = navigation())
+  if (Navigation* nav = navigation()) {
     nav->removeAgent(*this);
+  }
 }
 
 }  // namespace rl

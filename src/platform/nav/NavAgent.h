@@ -95,6 +95,8 @@ class NavAgent : public Component {
   float pushedAcceleration_ = -1;
   float pushedRadius_ = -1;
   float pushedHeight_ = -1;
+  // Where the service last put the object, to notice game code moving it.
+  Vec3 placedAt_{0, 0, 0};
 };
 
 }  // namespace rl

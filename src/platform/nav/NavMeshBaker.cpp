@@ -30,16 +30,20 @@ constexpr int kRegionMergeSide = 20;
 constexpr float kDetailSampleCells = 6.0f;
 constexpr float kDetailMaxErrorCells = 1.0f;
 
-/// Sends Recast's warnings and errors to the engine log.
+/// Sends Recast's complaints to the engine log: errors as warnings (the bake step failed),
+/// its own warnings as debug lines (detail-mesh repairs it makes and recovers from).
 class BakeContext : public rcContext {
  public:
   BakeContext() : rcContext(true) {}
 
  protected:
   void doLog(const rcLogCategory category, const char* msg, const int len) override {
-    if (category == RC_LOG_PROGRESS)
-      return;
-    Log::warning("navigation bake: {}", std::string_view(msg, static_cast<size_t>(len)));
+    const std::string_view text(msg, static_cast<size_t>(len));
+    if (category == RC_LOG_ERROR) {
+      Log::warning("navigation bake: {}", text);
+    } else if (category == RC_LOG_WARNING) {
+      Log::debug("navigation bake: {}", text);
+    }
   }
 };
 
@@ -93,8 +97,9 @@ std::vector<unsigned char> walkableAreas(const NavMeshInput& input, float slopeD
     const Vec3& c = input.vertices[static_cast<size_t>(input.indices[t * 3 + 2])];
     const Vec3 normal = glm::cross(b - a, c - a);
     const float length = glm::length(normal);
-    if (length > 0 && std::abs(normal.y) / length > minUp)
+    if (length > 0 && std::abs(normal.y) / length > minUp) {
       areas[t] = RC_WALKABLE_AREA;
+    }
   }
   return areas;
 }
@@ -110,8 +115,9 @@ NavMeshBake failed(std::string problem) {
 NavMeshBake bakeNavMesh(const NavMeshInput& input, const NavMeshSettings& settings) {
   const int nverts = static_cast<int>(input.vertices.size());
   const int ntris = input.triangleCount();
-  if (ntris == 0)
+  if (ntris == 0) {
     return failed("no triangles");
+  }
   const float* verts = &input.vertices[0].x;
   const int* tris = input.indices.data();
 
@@ -165,10 +171,12 @@ NavMeshBake bakeNavMesh(const NavMeshInput& input, const NavMeshSettings& settin
   if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) {
     return failed("could not build the polygons");
   }
-  if (pmesh->npolys == 0)
+  if (pmesh->npolys == 0) {
     return failed("nothing walkable for the character");
-  if (pmesh->nverts >= 0xffff)
+  }
+  if (pmesh->nverts >= 0xffff) {
     return failed("too many polygon corners for one tile");
+  }
   std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh(rcAllocPolyMeshDetail());
   if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
                                        cfg.detailSampleMaxError, *dmesh)) {

@@ -68,8 +68,9 @@ std::filesystem::path NavMeshCache::fileFor(uint64_t hash) const {
 std::optional<std::vector<unsigned char>> NavMeshCache::load(uint64_t hash) const {
   const std::filesystem::path file = fileFor(hash);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
+  if (!std::filesystem::is_regular_file(file, ec)) {
     return std::nullopt;
+  }
 
   auto reject = [&](std::string_view why) -> std::optional<std::vector<unsigned char>> {
     Log::warning("navigation cache {}: {}; baking again", file.string(), why);
@@ -82,12 +83,15 @@ std::optional<std::vector<unsigned char>> NavMeshCache::load(uint64_t hash) cons
   if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) {
     return reject("shorter than its header");
   }
-  if (header.magic != kMagic)
+  if (header.magic != kMagic) {
     return reject("not a navigation mesh file");
-  if (header.version != kFormatVersion)
+  }
+  if (header.version != kFormatVersion) {
     return reject("made by another version of the game");
-  if (header.hash != hash)
+  }
+  if (header.hash != hash) {
     return reject("made for other level geometry");
+  }
   const uint64_t fileSize = std::filesystem::file_size(file, ec);
   if (ec || header.dataSize == 0 || header.dataSize > kMaxDataSize ||
       fileSize != sizeof(header) + header.dataSize) {

@@ -28,8 +28,9 @@ constexpr SettingRange kRanges[] = {
 };
 
 bool inRange(const SettingRange& range, float v) {
-  if (!std::isfinite(v) || v > range.highest)
+  if (!std::isfinite(v) || v > range.highest) {
     return false;
+  }
   return range.zeroAllowed ? v >= range.lowest : v > range.lowest;
 }
 
@@ -39,8 +40,9 @@ NavMeshSettings NavMeshSettings::fromSceneSettings(const nlohmann::json& sceneSe
                                                    std::string_view sceneLabel) {
   NavMeshSettings out;
   auto block = sceneSettings.find("navigation");
-  if (block == sceneSettings.end())
+  if (block == sceneSettings.end()) {
     return out;
+  }
   if (!block->is_object()) {
     Log::warning("{}: settings \"navigation\" must be an object; using default navigation settings",
                  sceneLabel);
@@ -48,8 +50,9 @@ NavMeshSettings NavMeshSettings::fromSceneSettings(const nlohmann::json& sceneSe
   }
   for (const SettingRange& range : kRanges) {
     auto it = block->find(range.key);
-    if (it == block->end())
+    if (it == block->end()) {
       continue;
+    }
     if (!it->is_number() || !inRange(range, it->get<float>())) {
       Log::warning("{}: settings \"navigation\".\"{}\" is {}, not a number in {}..{}; using {}",
                    sceneLabel, range.key, it->dump(), range.lowest, range.highest,

@@ -32,6 +32,9 @@ constexpr int kMaxPathPolys = 512;
 constexpr float kArrivalTolerance = 0.05f;
 // Slower than this (m/s) the heading is left alone, so a braking agent does not spin.
 constexpr float kMinTurningSpeed = 0.05f;
+// An object found farther than this (metres) from where the crowd put it was moved by
+// game code; the crowd's own writes come back within rounding.
+constexpr float kMovedTolerance = 1e-3f;
 // Braking for a stopping distance never drops below this (m/s), so the agent gets there.
 constexpr float kCreepSpeed = 0.1f;
 
@@ -83,10 +86,7 @@ struct Navigation::World {
 
 Navigation::Navigation(NavigationOptions options) : options_(std::move(options)) {}
 
-Navigation::~Navigation() {
-  for (NavAgent* agent : agents_)
-    agent->crowdIndex_ = -1;
-}
+Navigation::~Navigation() = default;
 
 // ---- scene load -----------------------------------------------------------------------
 
@@ -156,8 +156,9 @@ void Navigation::buildNavMesh(Engine& engine, const NavMeshSettings& settings,
       report_.fromCache ? "cached" : fmt::format("baked in {:.0f} ms", report_.bakeMilliseconds));
 
   // Agents that came to life with the scene join now.
-  for (NavAgent* agent : agents_)
+  for (NavAgent* agent : agents_) {
     joinCrowd(*agent);
+  }
 }
 
 NavMeshInput Navigation::gatherSources(Engine& engine) const {
@@ -197,8 +198,9 @@ bool Navigation::loadWorld(const std::vector<unsigned char>& tileData) {
   // The mesh takes ownership of a Detour-allocated copy (links are written into it).
   auto* data =
       static_cast<unsigned char*>(dtAlloc(static_cast<int>(tileData.size()), DT_ALLOC_PERM));
-  if (data == nullptr)
+  if (data == nullptr) {
     return false;
+  }
   std::memcpy(data, tileData.data(), tileData.size());
   world->mesh = dtAllocNavMesh();
   if (world->mesh == nullptr || dtStatusFailed(world->mesh->init(
@@ -232,20 +234,25 @@ void Navigation::clearNavMesh() {
 // ---- frame ----------------------------------------------------------------------------
 
 void Navigation::onAfterUpdate(Engine& engine) {
-  if (!world_ || agents_.empty())
+  if (!world_ || agents_.empty()) {
     return;
+  }
   const float dt = engine.time().deltaTime;
-  if (dt <= 0)
+  if (dt <= 0) {
     return;  // paused: nobody walks
+  }
 
-  // Designer or game changes to speed, size or acceleration reach the crowd first.
+  // Game code that moved an agent's object (a respawn, a scripted move) wins.
+  followMovedTransforms();
+  // Designer or game changes to speed, size or acceleration reach the crowd.
   pushChangedParameters();
   // The crowd plans, steers around one another and moves everyone.
   world_->crowd->update(dt, nullptr);
   // Each agent notices arrival and takes its new pose.
   for (NavAgent* agent : agents_) {
-    if (agent->crowdIndex_ < 0)
+    if (agent->crowdIndex_ < 0) {
       continue;
+    }
     noteArrival(*agent);
     followCrowd(*agent, dt);
   }
@@ -275,12 +282,14 @@ dtCrowdAgentParams paramsFor(NavAgent& agent) {
 /// Metres from the agent to the end of its walk when the corners it steers by reach that
 /// end, else -1: only a finished plan (not a provisional one that may stop short) counts.
 float lastStretchLength(const dtCrowdAgent& ag) {
-  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID)
+  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) {
     return -1;
+  }
   const bool lastStretch =
       ag.ncorners == 0 || (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
-  if (!lastStretch)
+  if (!lastStretch) {
     return -1;
+  }
   float left = 0;
   Vec3 from = vec(ag.npos);
   for (int i = 0; i < ag.ncorners; ++i) {
@@ -300,10 +309,34 @@ void Navigation::rememberPushed(NavAgent& agent, float speed) {
   agent.pushedHeight_ = agent.height;
 }
 
+void Navigation::followMovedTransforms() {
+  for (NavAgent* agent : agents_) {
+    const Vec3 position = agent->transform().position();
+    const Vec3 moved = position - agent->placedAt_;
+    if (glm::dot(moved, moved) <= kMovedTolerance * kMovedTolerance) {
+      continue;
+    }
+    // Off the mesh: perhaps moved onto it.
+    if (agent->crowdIndex_ < 0) {
+      joinCrowd(*agent);
+      continue;
+    }
+    // Re-place the agent where it now stands, keeping its orders.
+    const bool walking = agent->hasPath();
+    const Vec3 destination = agent->destination_;
+    leaveCrowd(*agent);
+    joinCrowd(*agent);
+    if (walking && agent->crowdIndex_ >= 0) {
+      setDestination(*agent, destination);
+    }
+  }
+}
+
 void Navigation::pushChangedParameters() {
   for (NavAgent* agent : agents_) {
-    if (agent->crowdIndex_ < 0)
+    if (agent->crowdIndex_ < 0) {
       continue;
+    }
     const float speed = speedLimit(*agent);
     if (speed == agent->pushedSpeed_ && agent->acceleration == agent->pushedAcceleration_ &&
         agent->radius == agent->pushedRadius_ && agent->height == agent->pushedHeight_) {
@@ -318,11 +351,13 @@ void Navigation::pushChangedParameters() {
 
 float Navigation::speedLimit(const NavAgent& agent) const {
   const float top = std::max(agent.speed, 0.0f);
-  if (agent.stoppingDistance <= 0 || !agent.hasPath() || agent.stopped_)
+  if (agent.stoppingDistance <= 0 || !agent.hasPath() || agent.stopped_) {
     return top;
+  }
   const float left = lastStretchLength(*world_->crowd->getAgent(agent.crowdIndex_));
-  if (left < 0)
+  if (left < 0) {
     return top;
+  }
   // Brake so as to come to rest at the stopping distance rather than coast past it.
   const float toStop = std::max(left - agent.stoppingDistance, 0.0f);
   const float braking = std::sqrt(2.0f * std::max(agent.acceleration, 0.0f) * toStop);
@@ -330,8 +365,9 @@ float Navigation::speedLimit(const NavAgent& agent) const {
 }
 
 void Navigation::noteArrival(NavAgent& agent) {
-  if (!agent.hasDestination_ || agent.arrived_ || agent.stopped_)
+  if (!agent.hasDestination_ || agent.arrived_ || agent.stopped_) {
     return;
+  }
   const float left = lastStretchLength(*world_->crowd->getAgent(agent.crowdIndex_));
   if (left >= 0 && left <= std::max(agent.stoppingDistance, kArrivalTolerance)) {
     agent.arrived_ = true;
@@ -343,12 +379,15 @@ void Navigation::followCrowd(NavAgent& agent, float dt) {
   const dtCrowdAgent* ag = world_->crowd->getAgent(agent.crowdIndex_);
   Transform& transform = agent.transform();
   transform.setPosition(vec(ag->npos));
-  if (!agent.updateRotation)
+  agent.placedAt_ = transform.position();
+  if (!agent.updateRotation) {
     return;
+  }
   const Vec3 heading{ag->vel[0], 0, ag->vel[2]};
   const float speed = glm::length(heading);
-  if (speed < kMinTurningSpeed)
+  if (speed < kMinTurningSpeed) {
     return;
+  }
   const Quat facing = lookRotation(heading / speed, kUp);
   transform.setRotation(rotateTowards(transform.rotation(), facing, agent.angularSpeed * dt));
 }
@@ -359,8 +398,9 @@ void Navigation::addAgent(NavAgent& agent) {
   if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) {
     agents_.push_back(&agent);
   }
-  if (world_ && agent.crowdIndex_ < 0)
+  if (world_ && agent.crowdIndex_ < 0) {
     joinCrowd(agent);
+  }
 }
 
 void Navigation::removeAgent(NavAgent& agent) {
@@ -371,6 +411,7 @@ void Navigation::removeAgent(NavAgent& agent) {
 void Navigation::joinCrowd(NavAgent& agent) {
   const dtCrowdAgentParams params = paramsFor(agent);
   const Vec3 position = agent.transform().position();
+  agent.placedAt_ = position;  // tried here; moving the object away tries again
   const int index = world_->crowd->addAgent(raw(position), &params);
   if (index < 0) {
     if (!crowdFullLogged_) {
@@ -392,41 +433,49 @@ void Navigation::joinCrowd(NavAgent& agent) {
   agent.arrived_ = false;
   rememberPushed(agent, params.maxSpeed);
   agent.transform().setPosition(vec(ag->npos));
-  if (agent.stopped_)
+  agent.placedAt_ = agent.transform().position();
+  if (agent.stopped_) {
     applyStopped(agent);
+  }
 }
 
 void Navigation::leaveCrowd(NavAgent& agent) {
-  if (world_ && agent.crowdIndex_ >= 0)
+  if (world_ && agent.crowdIndex_ >= 0) {
     world_->crowd->removeAgent(agent.crowdIndex_);
+  }
   agent.crowdIndex_ = -1;
   agent.hasDestination_ = false;
   agent.arrived_ = false;
 }
 
 bool Navigation::setDestination(NavAgent& agent, const Vec3& target) {
-  if (!world_ || agent.crowdIndex_ < 0)
+  if (!world_ || agent.crowdIndex_ < 0) {
     return false;
+  }
   const float snap = options_.snapDistance;
   dtPolyRef ref = 0;
   Vec3 onMesh{};
-  if (!world_->nearest(target, {snap, settings_.agentHeight, snap}, ref, onMesh))
+  if (!world_->nearest(target, {snap, settings_.agentHeight, snap}, ref, onMesh)) {
     return false;
+  }
   const Vec3 offset = onMesh - target;
-  if (offset.x * offset.x + offset.z * offset.z > snap * snap)
+  if (offset.x * offset.x + offset.z * offset.z > snap * snap) {
     return false;
+  }
 
   agent.destination_ = onMesh;
   agent.hasDestination_ = true;
   agent.arrived_ = false;
-  if (!agent.stopped_)
+  if (!agent.stopped_) {
     world_->crowd->requestMoveTarget(agent.crowdIndex_, ref, raw(onMesh));
+  }
   return true;
 }
 
 void Navigation::applyStopped(NavAgent& agent) {
-  if (!world_ || agent.crowdIndex_ < 0)
+  if (!world_ || agent.crowdIndex_ < 0) {
     return;
+  }
   dtCrowd& crowd = *world_->crowd;
   if (agent.stopped_) {
     // Braking: ask for no velocity; the path is planned again on Resume.
@@ -446,13 +495,15 @@ void Navigation::applyStopped(NavAgent& agent) {
 }
 
 bool Navigation::warp(NavAgent& agent, const Vec3& position) {
-  if (!world_ || std::find(agents_.begin(), agents_.end(), &agent) == agents_.end())
+  if (!world_ || std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) {
     return false;
+  }
   const float snap = options_.snapDistance;
   dtPolyRef ref = 0;
   Vec3 onMesh{};
-  if (!world_->nearest(position, {snap, settings_.agentHeight, snap}, ref, onMesh))
+  if (!world_->nearest(position, {snap, settings_.agentHeight, snap}, ref, onMesh)) {
     return false;
+  }
   leaveCrowd(agent);
   agent.transform().setPosition(onMesh);
   joinCrowd(agent);
@@ -460,12 +511,14 @@ bool Navigation::warp(NavAgent& agent, const Vec3& position) {
 }
 
 float Navigation::remainingDistance(const NavAgent& agent) const {
-  if (!world_ || agent.crowdIndex_ < 0 || !agent.hasDestination_)
+  if (!world_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) {
     return 0;
+  }
   const dtCrowdAgent* ag = world_->crowd->getAgent(agent.crowdIndex_);
   const Vec3 position = vec(ag->npos);
-  if (agent.arrived_)
+  if (agent.arrived_) {
     return glm::distance(position, agent.destination_);
+  }
   // A finished plan: walk its corridor.
   if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0) {
     return world_->walkLength(position, vec(ag->corridor.getTarget()), ag->corridor.getPath(),
@@ -483,42 +536,48 @@ float Navigation::remainingDistance(const NavAgent& agent) const {
   const dtPolyRef startRef = ag->corridor.getFirstPoly();
   world_->query->findPath(startRef, endRef, raw(position), raw(end), &world_->filter, polys, &count,
                           kMaxPathPolys);
-  if (count == 0)
+  if (count == 0) {
     return glm::distance(position, end);
+  }
   return world_->walkLength(position, end, polys, count);
 }
 
 bool Navigation::isOnNavMesh(const NavAgent& agent) const {
-  if (!world_ || agent.crowdIndex_ < 0)
+  if (!world_ || agent.crowdIndex_ < 0) {
     return false;
+  }
   return world_->crowd->getAgent(agent.crowdIndex_)->state != DT_CROWDAGENT_STATE_INVALID;
 }
 
 Vec3 Navigation::velocity(const NavAgent& agent) const {
-  if (!world_ || agent.crowdIndex_ < 0)
+  if (!world_ || agent.crowdIndex_ < 0) {
     return {0, 0, 0};
+  }
   return vec(world_->crowd->getAgent(agent.crowdIndex_)->vel);
 }
 
 // ---- queries --------------------------------------------------------------------------
 
 std::optional<Vec3> Navigation::samplePosition(const Vec3& point, float maxDistance) const {
-  if (!world_ || !(maxDistance > 0))
+  if (!world_ || !(maxDistance > 0)) {
     return std::nullopt;
+  }
   dtPolyRef ref = 0;
   Vec3 onMesh{};
   if (!world_->nearest(point, {maxDistance, maxDistance, maxDistance}, ref, onMesh)) {
     return std::nullopt;
   }
-  if (glm::distance(onMesh, point) > maxDistance)
+  if (glm::distance(onMesh, point) > maxDistance) {
     return std::nullopt;
+  }
   return onMesh;
 }
 
 bool Navigation::findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
   corners.clear();
-  if (!world_)
+  if (!world_) {
     return false;
+  }
   const float snap = options_.snapDistance;
   const Vec3 extents{snap, settings_.agentHeight, snap};
   dtPolyRef startRef = 0;
@@ -533,8 +592,9 @@ bool Navigation::findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& c
   int count = 0;
   world_->query->findPath(startRef, endRef, raw(start), raw(end), &world_->filter, polys, &count,
                           kMaxPathPolys);
-  if (count == 0)
+  if (count == 0) {
     return false;
+  }
   const bool complete = polys[count - 1] == endRef;
   if (!complete) {
     // Walk as far as the mesh allows toward the goal.
@@ -544,8 +604,9 @@ bool Navigation::findPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& c
   int npoints = 0;
   world_->query->findStraightPath(raw(start), raw(end), polys, count, points, nullptr, nullptr,
                                   &npoints, kMaxPathPolys);
-  for (int i = 0; i < npoints; ++i)
+  for (int i = 0; i < npoints; ++i) {
     corners.push_back(vec(&points[i * 3]));
+  }
   return complete && npoints > 0;
 }
 

@@ -95,6 +95,7 @@ class Navigation : public EngineService {
   bool loadWorld(const std::vector<unsigned char>& tileData);
   void joinCrowd(NavAgent& agent);
   void leaveCrowd(NavAgent& agent);
+  void followMovedTransforms();
   void pushChangedParameters();
   float speedLimit(const NavAgent& agent) const;
   static void rememberPushed(NavAgent& agent, float speed);

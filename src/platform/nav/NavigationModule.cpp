@@ -13,10 +13,12 @@ namespace {
 /// the user's cache folder ($XDG_CACHE_HOME or ~/.cache). A save kept in memory (tests)
 /// keeps no cache either.
 std::filesystem::path navCacheFolder(const PlatformOptions& options) {
-  if (!options.saveDir.empty())
+  if (!options.saveDir.empty()) {
     return options.saveDir / "navcache";
-  if (options.memorySave)
+  }
+  if (options.memorySave) {
     return {};
+  }
   if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg != '\0') {
     return std::filesystem::path(xdg) / "ridgeline-ops" / "navcache";
   }

@@ -44,11 +44,13 @@ class NavBlock : public Component, public NavMeshSource {
     static constexpr int kFaces[6][4] = {{0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2},
                                          {1, 3, 7, 5}, {0, 2, 3, 1}, {4, 5, 7, 6}};
     for (const auto& f : kFaces) {
-      for (int k : {f[0], f[1], f[2], f[0], f[2], f[3]})
+      for (int k : {f[0], f[1], f[2], f[0], f[2], f[3]}) {
         indices.push_back(base + k);
+      }
     }
-    if (broken)
+    if (broken) {
       indices.push_back(base + 100);
+    }
   }
 };
 
@@ -73,8 +75,9 @@ inline std::string agentObject(const std::string& name, Vec3 at, const std::stri
 inline std::string sceneJson(const std::vector<std::string>& objects,
                              const std::string& settings = "{}") {
   std::string list;
-  for (const std::string& o : objects)
+  for (const std::string& o : objects) {
     list += (list.empty() ? "" : ",") + o;
+  }
   return fmt::format(R"({{"name": "Yard", "settings": {}, "objects": [{}]}})", settings, list);
 }
 

@@ -62,8 +62,9 @@ struct World {
   template <class F>
   bool runUntil(F done, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-      if (done())
+      if (done()) {
         return true;
+      }
       engine.frame(kFrame);
     }
     return done();
@@ -99,8 +100,9 @@ TEST(NavAgentTest, WalksAroundTheWallAndArrives) {
       [&] {
         const Vec3 p = agent.transform().position();
         widestDetour = std::max(widestDetour, std::abs(p.z));
-        if (std::abs(p.x) < 0.5f && std::abs(p.z) < 6.0f)
+        if (std::abs(p.x) < 0.5f && std::abs(p.z) < 6.0f) {
           walkedThroughWall = true;
+        }
         return !agent.hasPath();
       },
       20.0f);
@@ -228,6 +230,30 @@ TEST(NavAgentTest, WarpMovesAtOnceAndClearsThePath) {
   EXPECT_TRUE(agent.isOnNavMesh());
 }
 
+TEST(NavAgentTest, MovingTheObjectRePlacesTheAgent) {
+  World w;
+  ASSERT_TRUE(w.load(
+      {floorObject(), agentObject("Walker", {-8, 0, 0}), agentObject("Stray", {50, 0, 50})}));
+  NavAgent& walker = w.agent("Walker");
+  ASSERT_TRUE(walker.SetDestination({8, 0, 0}));
+  w.engine.runFrames(30, kFrame);
+
+  // A respawn moves the walker; it walks on from there with the same orders.
+  walker.transform().setPosition({0, 0, 7});
+  w.engine.frame(kFrame);
+  EXPECT_LT(horizontalDistance(walker.transform().position(), {0, 0, 7}), 0.2f);
+  EXPECT_TRUE(walker.hasPath());
+  ASSERT_TRUE(w.runUntil([&] { return !walker.hasPath(); }, 15.0f));
+  EXPECT_LT(horizontalDistance(walker.transform().position(), {8, 0, 0}), 0.1f);
+
+  // An agent off the mesh joins once its object is put on it.
+  NavAgent& stray = w.agent("Stray");
+  ASSERT_FALSE(stray.isOnNavMesh());
+  stray.transform().setPosition({2, 0, -2});
+  w.engine.frame(kFrame);
+  EXPECT_TRUE(stray.isOnNavMesh());
+}
+
 TEST(NavAgentTest, DestinationsJustOffTheMeshAreMovedOntoItFartherOnesRefused) {
   struct Case {
     const char* what;
@@ -309,8 +335,9 @@ TEST(NavigationQueryTest, SamplesTheMeshAndFindsPathCorners) {
   ASSERT_GE(corners.size(), 3u);
   EXPECT_LT(horizontalDistance(corners.front(), {-5, 0, 0}), 0.01f);
   EXPECT_LT(horizontalDistance(corners.back(), {5, 0, 0}), 0.01f);
-  for (size_t i = 1; i + 1 < corners.size(); ++i)
+  for (size_t i = 1; i + 1 < corners.size(); ++i) {
     EXPECT_GT(std::abs(corners[i].z), 6.0f);
+  }
 
   EXPECT_FALSE(w.nav->findPath({-5, 0, 0}, {40, 0, 0}, corners));
 }
