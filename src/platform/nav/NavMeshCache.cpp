@@ -1,5 +1,7 @@
 #include "platform/nav/NavMeshCache.h"
 
+#include <DetourNavMesh.h>
+
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -42,6 +44,61 @@ uint64_t fnv1a(uint64_t h, const void* bytes, size_t size) {
 template <class T>
 uint64_t fnv1aValue(uint64_t h, const T& value) {
   return fnv1a(h, &value, sizeof(value));
+}
+
+uint64_t align4(uint64_t n) {
+  return (n + 3) & ~uint64_t{3};
+}
+
+/// Why tile data cannot be handed to Detour, or null when it can: Detour trusts the counts
+/// in the tile header, so they must describe exactly the bytes there are, and every
+/// polygon corner must be one of the tile's vertices.
+const char* tileProblem(const std::vector<unsigned char>& data) {
+  if (data.size() < sizeof(dtMeshHeader)) {
+    return "tile shorter than its header";
+  }
+  dtMeshHeader header;
+  std::memcpy(&header, data.data(), sizeof(header));
+  if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION) {
+    return "not a navigation tile of this version";
+  }
+  const int counts[] = {header.polyCount,       header.vertCount,       header.maxLinkCount,
+                        header.detailMeshCount, header.detailVertCount, header.detailTriCount,
+                        header.bvNodeCount,     header.offMeshConCount};
+  for (int n : counts) {
+    if (n < 0) {
+      return "tile counts out of range";
+    }
+  }
+  auto section = [](uint64_t size, int count) {
+    return align4(size * static_cast<uint64_t>(count));
+  };
+  const uint64_t polysAt =
+      align4(sizeof(dtMeshHeader)) + section(sizeof(float) * 3, header.vertCount);
+  const uint64_t expected = polysAt + section(sizeof(dtPoly), header.polyCount) +
+                            section(sizeof(dtLink), header.maxLinkCount) +
+                            section(sizeof(dtPolyDetail), header.detailMeshCount) +
+                            section(sizeof(float) * 3, header.detailVertCount) +
+                            section(4, header.detailTriCount) +
+                            section(sizeof(dtBVNode), header.bvNodeCount) +
+                            section(sizeof(dtOffMeshConnection), header.offMeshConCount);
+  if (expected != data.size()) {
+    return "tile sections do not add up to its size";
+  }
+  for (int i = 0; i < header.polyCount; ++i) {
+    dtPoly poly;
+    std::memcpy(&poly, data.data() + polysAt + sizeof(dtPoly) * static_cast<uint64_t>(i),
+                sizeof(poly));
+    if (poly.vertCount > DT_VERTS_PER_POLYGON) {
+      return "tile polygon with too many corners";
+    }
+    for (int k = 0; k < poly.vertCount; ++k) {
+      if (poly.verts[k] >= header.vertCount) {
+        return "tile polygon corner out of range";
+      }
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -103,6 +160,9 @@ std::optional<std::vector<unsigned char>> NavMeshCache::load(uint64_t hash) cons
   }
   if (fnv1a(kFnvOffset, data.data(), data.size()) != header.checksum) {
     return reject("contents damaged (checksum mismatch)");
+  }
+  if (const char* problem = tileProblem(data)) {
+    return reject(problem);
   }
   return data;
 }

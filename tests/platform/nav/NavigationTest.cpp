@@ -498,11 +498,19 @@ TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
          std::ofstream(f, std::ios::binary | std::ios::trunc) << std::string(200, 'x');
        },
        "not a navigation mesh file"},
+      {"checksummed but with extra bytes in the tile",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         const NavMeshCache cache(f.parent_path());
+         std::vector<unsigned char> tile = *cache.load(hash);
+         tile.insert(tile.end(), 4, 0);
+         cache.store(hash, tile);
+       },
+       "tile sections do not add up to its size"},
       {"well-formed but not a mesh",
        [](const std::filesystem::path& f, uint64_t hash) {
          NavMeshCache(f.parent_path()).store(hash, std::vector<unsigned char>(400, 7));
        },
-       "not a usable navigation mesh"},
+       "not a navigation tile of this version"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
