@@ -109,7 +109,13 @@ void Navigation::buildNavMesh(Engine& engine, const NavMeshSettings& settings,
   const NavMeshInput input = gatherSources(engine);
   report_.triangleCount = input.triangleCount();
   if (report_.triangleCount == 0) {
-    Log::info("{}: no navigation mesh sources; agents stay off the mesh", sceneLabel);
+    // Menus have no level geometry and no agents; say so only where someone would walk.
+    if (agents_.empty()) {
+      Log::debug("{}: no navigation mesh sources", sceneLabel);
+    } else {
+      Log::info("{}: no navigation mesh sources; {} agents stay off the mesh", sceneLabel,
+                agents_.size());
+    }
     return;
   }
   report_.inputHash = navMeshInputHash(input, settings);
