@@ -148,6 +148,12 @@ void BM_NavRawCrowdUpdate50Agents(benchmark::State& state) {
   mesh->init(data, static_cast<int>(bake.data.size()), DT_TILE_FREE_DATA);
   dtCrowd* crowd = dtAllocCrowd();
   crowd->init(256, 1.0f, mesh);
+  // The steering quality the service sets.
+  dtObstacleAvoidanceParams avoidance = *crowd->getObstacleAvoidanceParams(0);
+  avoidance.adaptiveDivs = 5;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 2;
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
   const dtNavMeshQuery* query = crowd->getNavMeshQuery();
   const float extents[3] = {2, 1.8f, 2};
 
