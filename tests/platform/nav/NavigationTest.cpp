@@ -115,6 +115,27 @@ TEST(NavAgentTest, WalksAroundTheWallAndArrives) {
   EXPECT_NEAR(agent.transform().position().y, 0.0f, 0.2f);
 }
 
+TEST(NavAgentTest, AgentsPassingEachOtherKeepApartAndBothArrive) {
+  World w;
+  ASSERT_TRUE(
+      w.load({floorObject(), agentObject("East", {-6, 0, 0}), agentObject("West", {6, 0, 0})}));
+  NavAgent& east = w.agent("East");
+  NavAgent& west = w.agent("West");
+  ASSERT_TRUE(east.SetDestination({6, 0, 0}));
+  ASSERT_TRUE(west.SetDestination({-6, 0, 0}));
+  float closest = 100;
+  ASSERT_TRUE(w.runUntil(
+      [&] {
+        closest = std::min(
+            closest, horizontalDistance(east.transform().position(), west.transform().position()));
+        return !east.hasPath() && !west.hasPath();
+      },
+      20.0f));
+  EXPECT_GT(closest, 0.6f);  // two radii of 0.4, with a little squeeze allowed
+  EXPECT_LT(horizontalDistance(east.transform().position(), {6, 0, 0}), 0.1f);
+  EXPECT_LT(horizontalDistance(west.transform().position(), {-6, 0, 0}), 0.1f);
+}
+
 TEST(NavAgentTest, StopHaltsAndResumeWalksOn) {
   World w;
   ASSERT_TRUE(w.load({floorObject(), agentObject("Walker", {-8, 0, 0})}));
