@@ -119,6 +119,7 @@ class Engine {
   void registerLive(Component& c);
   void destroyNow(SceneObject& object);
   void destroyComponentNow(Component& c);
+  void forgetPendingStart(Component& c);
   void removeFromStore(SceneObject& object);
   void compactLive();
 
@@ -157,7 +158,8 @@ class Engine {
 template <class T>
 T* Engine::findComponent() const {
   for (SceneObject* root : roots_) {
-    if (T* t = root->componentInChildren<T>(false)) return t;
+    if (T* t = root->componentInChildren<T>(false))
+      return t;
   }
   return nullptr;
 }
@@ -166,7 +168,8 @@ template <class T>
 std::vector<T*> Engine::findComponents(bool includeInactive) const {
   std::vector<T*> out;
   for (SceneObject* root : roots_) {
-    for (T* t : root->componentsInChildren<T>(includeInactive)) out.push_back(t);
+    for (T* t : root->componentsInChildren<T>(includeInactive))
+      out.push_back(t);
   }
   return out;
 }
