@@ -26,19 +26,15 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   // Objects go first: their onDisable/onDestroy may still talk to services.
   destroyingAll_ = true;
-  for (SceneObject* root : std::vector<SceneObject*>(roots_))
-    destroyNow(*root);
+  for (SceneObject* root : std::vector<SceneObject*>(roots_)) destroyNow(*root);
   templates_.reset();
   objects_.clear();
   serviceOrder_.clear();
   services_.clear();
-  if (gCurrent == this)
-    gCurrent = previous_;
+  if (gCurrent == this) gCurrent = previous_;
 }
 
-Engine* Engine::current() {
-  return gCurrent;
-}
+Engine* Engine::current() { return gCurrent; }
 
 // ---- objects ------------------------------------------------------------------------
 
@@ -46,21 +42,18 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   std::vector<std::unique_ptr<SceneObject>> staged;
   staged.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& object = *staged.back();
-  if (parent != nullptr)
-    object.transform().setParent(&parent->transform(), false);
+  if (parent != nullptr) object.transform().setParent(&parent->transform(), false);
   adopt(std::move(staged));
   return object;
 }
 
-SceneObject* Engine::spawn(const SceneObject& original, const Vec3& position, const Quat& rotation,
-                           SceneObject* parent) {
-  if (original.isDead())
-    return nullptr;
+SceneObject* Engine::spawn(const SceneObject& original, const Vec3& position,
+                           const Quat& rotation, SceneObject* parent) {
+  if (original.isDead()) return nullptr;
   std::vector<std::unique_ptr<SceneObject>> staged;
   SceneObject* copy = cloneTree(*this, original, staged);
   copy->activeSelf_ = original.activeSelf();
-  if (parent != nullptr)
-    copy->transform().setParent(&parent->transform(), false);
+  if (parent != nullptr) copy->transform().setParent(&parent->transform(), false);
   copy->transform().setPosition(position);
   copy->transform().setRotation(rotation);
   adopt(std::move(staged));
@@ -72,47 +65,38 @@ SceneObject* Engine::spawn(const SceneObject& original, SceneObject* parent) {
 }
 
 void Engine::destroy(SceneObject& object, float delay) {
-  if (object.isDead() || object.isTemplate())
-    return;
+  if (object.isDead() || object.isTemplate()) return;
   if (delay > 0) {
     timedDestroys_.push_back({Ref<Object>(&object), time_.time + delay});
     return;
   }
-  if (object.destroying_)
-    return;
+  if (object.destroying_) return;
   object.destroying_ = true;
   destroyQueue_.emplace_back(&object);
-  if (!inFrame_)
-    runDeferredDestroys();
+  if (!inFrame_) runDeferredDestroys();
 }
 
 void Engine::destroy(Component& component, float delay) {
-  if (component.isDead())
-    return;
+  if (component.isDead()) return;
   if (delay > 0) {
     timedDestroys_.push_back({Ref<Object>(&component), time_.time + delay});
     return;
   }
   componentDestroyQueue_.emplace_back(&component);
-  if (!inFrame_)
-    runDeferredDestroys();
+  if (!inFrame_) runDeferredDestroys();
 }
 
 SceneObject* Engine::find(std::string_view nameOrPath) const {
-  if (nameOrPath.empty())
-    return nullptr;
+  if (nameOrPath.empty()) return nullptr;
   if (nameOrPath.front() == '/') {
     std::string_view rest = nameOrPath.substr(1);
     const size_t slash = rest.find('/');
     const std::string_view top = rest.substr(0, slash);
     const std::string_view below = slash == std::string_view::npos ? "" : rest.substr(slash + 1);
     for (SceneObject* root : roots_) {
-      if (root->name() != top || root->destroying_)
-        continue;
-      if (below.empty())
-        return root;
-      if (SceneObject* o = root->findChild(below))
-        return o;
+      if (root->name() != top || root->destroying_) continue;
+      if (below.empty()) return root;
+      if (SceneObject* o = root->findChild(below)) return o;
     }
     return nullptr;
   }
@@ -121,12 +105,9 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
   while (!level.empty()) {
     std::vector<SceneObject*> next;
     for (SceneObject* o : level) {
-      if (!o->activeInHierarchy_ || o->destroying_)
-        continue;
-      if (o->name() == nameOrPath)
-        return o;
-      for (Transform* c : o->transform().children())
-        next.push_back(&c->object());
+      if (!o->activeInHierarchy_ || o->destroying_) continue;
+      if (o->name() == nameOrPath) return o;
+      for (Transform* c : o->transform().children()) next.push_back(&c->object());
     }
     level = std::move(next);
   }
@@ -136,8 +117,7 @@ SceneObject* Engine::find(std::string_view nameOrPath) const {
 std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
   for (const auto& o : objects_) {
-    if (o->activeInHierarchy_ && !o->destroying_ && o->compareTag(tag))
-      out.push_back(o.get());
+    if (o->activeInHierarchy_ && !o->destroying_ && o->compareTag(tag)) out.push_back(o.get());
   }
   return out;
 }
@@ -148,8 +128,7 @@ void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
   // Tops of the staged trees: objects whose parent is not staged with them (a spawned
   // copy may hang under an object that is already alive).
   std::unordered_set<const SceneObject*> staged;
-  for (const auto& o : objects)
-    staged.insert(o.get());
+  for (const auto& o : objects) staged.insert(o.get());
   std::vector<SceneObject*> tops;
   for (auto& o : objects) {
     SceneObject& object = *o;
@@ -157,20 +136,15 @@ void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
     object.isTemplate_ = false;
     object.storeIndex_ = objects_.size();
     objects_.push_back(std::move(o));
-    if (object.parent() == nullptr)
-      roots_.push_back(&object);
-    for (auto& c : object.components_)
-      registerLive(*c);
-    if (!staged.contains(object.parent()))
-      tops.push_back(&object);
+    if (object.parent() == nullptr) roots_.push_back(&object);
+    for (auto& c : object.components_) registerLive(*c);
+    if (!staged.contains(object.parent())) tops.push_back(&object);
   }
-  for (SceneObject* top : tops)
-    bringToLife(*top);
+  for (SceneObject* top : tops) bringToLife(*top);
 }
 
 void Engine::bringToLife(SceneObject& top) {
-  if (top.isDead())
-    return;
+  if (top.isDead()) return;
   SceneObject* parent = top.parent();
   refreshActivity(top, parent == nullptr || parent->activeInHierarchy_);
 }
@@ -179,15 +153,12 @@ void Engine::attachComponent(SceneObject& object, std::unique_ptr<Component> com
   Component& c = *component;
   c.object_ = &object;
   object.components_.push_back(std::move(component));
-  if (!object.live_)
-    return;
+  if (!object.live_) return;
   registerLive(c);
-  if (!object.activeInHierarchy_)
-    return;
+  if (!object.activeInHierarchy_) return;
   c.awoken_ = true;
   c.awake();
-  if (c.enabled_ && object.activeInHierarchy_ && !c.isDead())
-    enableComponent(c);
+  if (c.enabled_ && object.activeInHierarchy_ && !c.isDead()) enableComponent(c);
 }
 
 void Engine::registerLive(Component& c) {
@@ -196,16 +167,14 @@ void Engine::registerLive(Component& c) {
 }
 
 void Engine::onActivityMaybeChanged(SceneObject& object) {
-  if (!object.live_ || object.isDead())
-    return;
+  if (!object.live_ || object.isDead()) return;
   SceneObject* parent = object.parent();
   refreshActivity(object, parent == nullptr || parent->activeInHierarchy_);
 }
 
 void Engine::refreshActivity(SceneObject& object, bool parentActive) {
   const bool active = parentActive && object.activeSelf_ && !destroyingAll_;
-  if (active == object.activeInHierarchy_)
-    return;
+  if (active == object.activeInHierarchy_) return;
   object.activeInHierarchy_ = active;
   auto& comps = object.components_;
   if (active) {
@@ -217,8 +186,7 @@ void Engine::refreshActivity(SceneObject& object, bool parentActive) {
       }
     }
     for (size_t i = 0; i < comps.size() && object.activeInHierarchy_; ++i) {
-      if (comps[i]->enabled_)
-        enableComponent(*comps[i]);
+      if (comps[i]->enabled_) enableComponent(*comps[i]);
     }
   } else {
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -227,8 +195,7 @@ void Engine::refreshActivity(SceneObject& object, bool parentActive) {
     }
   }
   const std::vector<Transform*> children = object.transform().children();
-  for (Transform* child : children)
-    refreshActivity(child->object(), object.activeInHierarchy_);
+  for (Transform* child : children) refreshActivity(child->object(), object.activeInHierarchy_);
 }
 
 void Engine::enableComponent(Component& c) {
@@ -243,16 +210,14 @@ void Engine::enableComponent(Component& c) {
 }
 
 void Engine::disableComponent(Component& c) {
-  if (!c.enableCalled_)
-    return;
+  if (!c.enableCalled_) return;
   c.enableCalled_ = false;
   c.onDisable();
 }
 
 void Engine::onComponentEnabledChanged(Component& c) {
   SceneObject& object = c.object();
-  if (!object.live_ || !object.activeInHierarchy_)
-    return;
+  if (!object.live_ || !object.activeInHierarchy_) return;
   if (c.enabled_) {
     enableComponent(c);
   } else {
@@ -263,8 +228,7 @@ void Engine::onComponentEnabledChanged(Component& c) {
 // ---- destruction --------------------------------------------------------------------
 
 void Engine::destroyNow(SceneObject& object) {
-  if (object.isDead())
-    return;
+  if (object.isDead()) return;
   object.destroying_ = true;
   // Turn the tree off first (onDisable everywhere), then onDestroy, then cut all refs.
   object.activeSelf_ = false;
@@ -272,14 +236,12 @@ void Engine::destroyNow(SceneObject& object) {
   std::vector<SceneObject*> tree{&object};
   for (size_t i = 0; i < tree.size(); ++i) {
     tree[i]->destroying_ = true;
-    for (Transform* c : tree[i]->transform().children())
-      tree.push_back(&c->object());
+    for (Transform* c : tree[i]->transform().children()) tree.push_back(&c->object());
   }
   for (SceneObject* o : tree) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      if (c.awoken_ && !c.isDead())
-        c.onDestroy();
+      if (c.awoken_ && !c.isDead()) c.onDestroy();
     }
   }
   for (SceneObject* o : tree) {
@@ -301,16 +263,13 @@ void Engine::destroyNow(SceneObject& object) {
   }
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
   // Free children before parents is not needed: transforms hold no ownership.
-  for (SceneObject* o : tree)
-    removeFromStore(*o);
+  for (SceneObject* o : tree) removeFromStore(*o);
 }
 
 void Engine::removeFromStore(SceneObject& object) {
-  if (!object.live_)
-    return;
+  if (!object.live_) return;
   const size_t index = object.storeIndex_;
-  if (index >= objects_.size() || objects_[index].get() != &object)
-    return;
+  if (index >= objects_.size() || objects_[index].get() != &object) return;
   std::unique_ptr<SceneObject> doomed = std::move(objects_[index]);
   if (index != objects_.size() - 1) {
     objects_[index] = std::move(objects_.back());
@@ -321,12 +280,10 @@ void Engine::removeFromStore(SceneObject& object) {
 }
 
 void Engine::destroyComponentNow(Component& c) {
-  if (c.isDead())
-    return;
+  if (c.isDead()) return;
   SceneObject& object = c.object();
   disableComponent(c);
-  if (c.awoken_)
-    c.onDestroy();
+  if (c.awoken_) c.onDestroy();
   sequences_.stopAll(c);
   delayedCalls_.cancelAll(c);
   forgetPendingStart(c);
@@ -337,32 +294,29 @@ void Engine::destroyComponentNow(Component& c) {
   }
   c.kill();
   auto& comps = object.components_;
-  comps.erase(
-      std::remove_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; }),
-      comps.end());
+  comps.erase(std::remove_if(comps.begin(), comps.end(),
+                             [&](const auto& p) { return p.get() == &c; }),
+              comps.end());
 }
 
 // A component destroyed before its first start must not be started afterwards: its
 // memory is gone by then.
 void Engine::forgetPendingStart(Component& c) {
-  if (!c.startQueued_)
-    return;
+  if (!c.startQueued_) return;
   std::erase(pendingStart_, &c);
   c.startQueued_ = false;
 }
 
 void Engine::destroySceneObjects() {
   for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
-    if (!root->keepAcrossScenes())
-      destroyNow(*root);
+    if (!root->keepAcrossScenes()) destroyNow(*root);
   }
 }
 
 void Engine::runDeferredDestroys() {
   for (auto& t : timedDestroys_) {
     Object* target = t.target.get();
-    if (target == nullptr || t.at > time_.time)
-      continue;
+    if (target == nullptr || t.at > time_.time) continue;
     if (auto* o = dynamic_cast<SceneObject*>(target)) {
       if (!o->destroying_) {
         o->destroying_ = true;
@@ -379,26 +333,22 @@ void Engine::runDeferredDestroys() {
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
     for (auto& c : components) {
-      if (Component* comp = c.get())
-        destroyComponentNow(*comp);
+      if (Component* comp = c.get()) destroyComponentNow(*comp);
     }
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (auto& o : objects) {
-      if (SceneObject* obj = o.get())
-        destroyNow(*obj);
+      if (SceneObject* obj = o.get()) destroyNow(*obj);
     }
   }
 }
 
 void Engine::compactLive() {
-  if (!liveHasHoles_)
-    return;
+  if (!liveHasHoles_) return;
   liveHasHoles_ = false;
   size_t out = 0;
   for (size_t i = 0; i < live_.size(); ++i) {
-    if (live_[i] == nullptr)
-      continue;
+    if (live_[i] == nullptr) continue;
     live_[i]->liveIndex_ = out;
     live_[out++] = live_[i];
   }
@@ -416,30 +366,25 @@ void Engine::frame(float realDelta) {
   time_.realtimeSinceStartup += realDelta;
   time_.time += time_.deltaTime;
   time_.timeSinceLevelLoad += time_.deltaTime;
-  time_.smoothDeltaTime =
-      time_.frameCount == 1
-          ? time_.deltaTime
-          : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
+  time_.smoothDeltaTime = time_.frameCount == 1
+                              ? time_.deltaTime
+                              : time_.smoothDeltaTime + 0.2f * (time_.deltaTime - time_.smoothDeltaTime);
 
   // Input.
-  for (EngineService* s : serviceOrder_)
-    s->onFrameStart(*this);
+  for (EngineService* s : serviceOrder_) s->onFrameStart(*this);
   // Physics steps: fixed updates, simulation and contact events.
   runPhysicsSteps();
   // Updates.
   runPendingStarts();
   runUpdates();
-  for (EngineService* s : serviceOrder_)
-    s->onAfterUpdate(*this);
+  for (EngineService* s : serviceOrder_) s->onAfterUpdate(*this);
   // Timed sequences, then delayed calls, then tweens.
   sequences_.runFrame();
   delayedCalls_.run(time_);
-  for (EngineService* s : serviceOrder_)
-    s->onTweens(*this);
+  for (EngineService* s : serviceOrder_) s->onTweens(*this);
   // Late updates.
   runLateUpdates();
-  for (EngineService* s : serviceOrder_)
-    s->onLateUpdate(*this);
+  for (EngineService* s : serviceOrder_) s->onLateUpdate(*this);
   // Deferred destroys.
   runDeferredDestroys();
   compactLive();
@@ -449,8 +394,7 @@ void Engine::frame(float realDelta) {
 }
 
 void Engine::runFrames(int count, float realDelta) {
-  for (int i = 0; i < count; ++i)
-    frame(realDelta);
+  for (int i = 0; i < count; ++i) frame(realDelta);
 }
 
 void Engine::runPhysicsSteps() {
@@ -471,14 +415,12 @@ void Engine::runPhysicsSteps() {
         c->fixedUpdate();
       }
     }
-    for (EngineService* s : serviceOrder_)
-      s->onPhysicsStep(*this, time_.fixedDeltaTime);
+    for (EngineService* s : serviceOrder_) s->onPhysicsStep(*this, time_.fixedDeltaTime);
     sequences_.runPhysicsStep();
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
-  if (steps == kMaxPhysicsStepsPerFrame)
-    physicsAccumulator_ = 0;
+  if (steps == kMaxPhysicsStepsPerFrame) physicsAccumulator_ = 0;
 }
 
 void Engine::runPendingStarts() {
@@ -487,11 +429,9 @@ void Engine::runPendingStarts() {
     pendingStart_.clear();
     for (Component* c : batch) {
       // A destroyed component left the live list; its pointer may be gone.
-      if (c->liveIndex_ == SIZE_MAX && c->isDead())
-        continue;
+      if (c->liveIndex_ == SIZE_MAX && c->isDead()) continue;
       c->startQueued_ = false;
-      if (c->started_ || !c->isActiveAndEnabled())
-        continue;
+      if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;
       c->start();
     }
@@ -502,8 +442,7 @@ void Engine::runUpdates() {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (c != nullptr && c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
-      c->update();
+    if (c != nullptr && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->update();
   }
 }
 
@@ -520,12 +459,10 @@ void Engine::runLateUpdates() {
 // ---- operations by name -------------------------------------------------------------
 
 int Engine::send(SceneObject& target, std::string_view method, const Value& arg) {
-  if (target.isDead() || (target.live_ && !target.activeInHierarchy_))
-    return 0;
+  if (target.isDead() || (target.live_ && !target.activeInHierarchy_)) return 0;
   std::vector<Ref<Component>> receivers;
   for (auto& c : target.components_) {
-    if (c->type().method(method) != nullptr)
-      receivers.emplace_back(c.get());
+    if (c->type().method(method) != nullptr) receivers.emplace_back(c.get());
   }
   for (auto& r : receivers) {
     if (Component* c = r.get()) {
@@ -537,8 +474,7 @@ int Engine::send(SceneObject& target, std::string_view method, const Value& arg)
     }
   }
   if (receivers.empty() && !registry_.anyHasMethod(method)) {
-    Log::warning("message \"{}\" to {}: no component type has that operation", method,
-                 target.path());
+    Log::warning("message \"{}\" to {}: no component type has that operation", method, target.path());
   }
   return static_cast<int>(receivers.size());
 }

@@ -158,8 +158,7 @@ class Engine {
 template <class T>
 T* Engine::findComponent() const {
   for (SceneObject* root : roots_) {
-    if (T* t = root->componentInChildren<T>(false))
-      return t;
+    if (T* t = root->componentInChildren<T>(false)) return t;
   }
   return nullptr;
 }
@@ -168,8 +167,7 @@ template <class T>
 std::vector<T*> Engine::findComponents(bool includeInactive) const {
   std::vector<T*> out;
   for (SceneObject* root : roots_) {
-    for (T* t : root->componentsInChildren<T>(includeInactive))
-      out.push_back(t);
+    for (T* t : root->componentsInChildren<T>(includeInactive)) out.push_back(t);
   }
   return out;
 }
