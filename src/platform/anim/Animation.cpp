@@ -19,16 +19,19 @@ void Animation::onEnable() {
       registered_ = true;
     }
   }
-  if (playAutomatically && !clip.empty())
+  if (playAutomatically && !clip.empty()) {
     Play();
+  }
 }
 
 void Animation::onDisable() {
   // A disabled player holds its clips where they are.
-  if (!registered_)
+  if (!registered_) {
     return;
-  if (auto* system = engine().service<AnimationSystem>())
+  }
+  if (auto* system = engine().service<AnimationSystem>()) {
     system->removeAnimation(*this);
+  }
   registered_ = false;
 }
 
@@ -37,8 +40,9 @@ void Animation::onDestroy() {
 }
 
 void Animation::build() {
-  if (built_)
+  if (built_) {
     return;
+  }
   built_ = true;
   states_.clear();
   states_.reserve(clips.size());
@@ -57,14 +61,17 @@ bool Animation::Play() {
 
 bool Animation::Play(std::string_view name) {
   AnimationState* target = state(name);
-  if (target == nullptr)
+  if (target == nullptr) {
     return false;
-  for (AnimationState& s : states_) {
-    if (&s != target && s.layer == target->layer)
-      stopState(s);
   }
-  if (!target->enabled)
+  for (AnimationState& s : states_) {
+    if (&s != target && s.layer == target->layer) {
+      stopState(s);
+    }
+  }
+  if (!target->enabled) {
     target->time = 0;
+  }
   target->enabled = true;
   target->weight = 1;
   target->targetWeight = 1;
@@ -78,12 +85,14 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
     return;
   }
   AnimationState* target = state(name);
-  if (target == nullptr)
+  if (target == nullptr) {
     return;
+  }
   const float rate = 1.0f / fadeLength;
   for (AnimationState& s : states_) {
-    if (&s == target || s.layer != target->layer || !s.enabled)
+    if (&s == target || s.layer != target->layer || !s.enabled) {
       continue;
+    }
     s.targetWeight = 0;
     s.fadeRate = rate;
   }
@@ -97,19 +106,22 @@ void Animation::CrossFade(std::string_view name, float fadeLength) {
 }
 
 void Animation::Stop() {
-  for (AnimationState& s : states_)
+  for (AnimationState& s : states_) {
     stopState(s);
+  }
 }
 
 void Animation::Stop(std::string_view name) {
-  if (AnimationState* s = state(name))
+  if (AnimationState* s = state(name)) {
     stopState(*s);
+  }
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
   for (const AnimationState& s : states_) {
-    if (s.name == name)
+    if (s.name == name) {
       return s.enabled;
+    }
   }
   return false;
 }
@@ -120,8 +132,9 @@ bool Animation::isPlaying() const {
 }
 
 AnimationState* Animation::state(std::string_view name) {
-  if (AnimationState* s = find(name))
+  if (AnimationState* s = find(name)) {
     return s;
+  }
   if (reported_.insert(std::string(name)).second) {
     Log::warning("Animation on {}: no clip \"{}\"", object().path(), name);
   }
@@ -140,8 +153,9 @@ float Animation::normalizedTime(std::string_view name) {
 
 void Animation::advance(float deltaTime) {
   for (AnimationState& s : states_) {
-    if (s.enabled)
+    if (s.enabled) {
       advanceState(s, deltaTime);
+    }
   }
 }
 
@@ -151,8 +165,9 @@ void Animation::advanceState(AnimationState& s, float deltaTime) {
     const float step = s.fadeRate * deltaTime;
     s.weight = s.weight < s.targetWeight ? std::min(s.weight + step, s.targetWeight)
                                          : std::max(s.weight - step, s.targetWeight);
-    if (s.weight == s.targetWeight)
+    if (s.weight == s.targetWeight) {
       s.fadeRate = 0;
+    }
     if (s.weight <= 0 && s.targetWeight <= 0) {
       stopState(s);
       return;
@@ -168,8 +183,9 @@ void Animation::advanceState(AnimationState& s, float deltaTime) {
 AnimationState* Animation::find(std::string_view name) {
   build();
   for (AnimationState& s : states_) {
-    if (s.name == name)
+    if (s.name == name) {
       return &s;
+    }
   }
   return nullptr;
 }

@@ -47,8 +47,9 @@ Json writeJson(const WrapMode& mode) {
 }
 
 float AnimationState::normalizedTime(WrapMode resolved) const {
-  if (length <= 0)
+  if (length <= 0) {
     return 1;
+  }
   const float n = time / length;
   switch (resolved) {
     case WrapMode::Loop:

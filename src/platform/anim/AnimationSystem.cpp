@@ -10,10 +10,12 @@ namespace rl {
 
 void AnimationSystem::onAfterUpdate(Engine& engine) {
   const float dt = engine.time().deltaTime;
-  for (Animator* a : animators_)
+  for (Animator* a : animators_) {
     a->advance(dt);
-  for (Animation* a : animations_)
+  }
+  for (Animation* a : animations_) {
     a->advance(dt);
+  }
 }
 
 void AnimationSystem::removeAnimator(Animator& a) {

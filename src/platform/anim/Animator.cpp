@@ -17,8 +17,9 @@ void Animator::awake() {
 }
 
 void Animator::onEnable() {
-  if (registered_)
+  if (registered_) {
     return;
+  }
   if (auto* system = engine().service<AnimationSystem>()) {
     system->addAnimator(*this);
     registered_ = true;
@@ -26,10 +27,12 @@ void Animator::onEnable() {
 }
 
 void Animator::onDisable() {
-  if (!registered_)
+  if (!registered_) {
     return;
-  if (auto* system = engine().service<AnimationSystem>())
+  }
+  if (auto* system = engine().service<AnimationSystem>()) {
     system->removeAnimator(*this);
+  }
   registered_ = false;
 }
 
@@ -38,8 +41,9 @@ void Animator::onDestroy() {
 }
 
 void Animator::build() {
-  if (built_)
+  if (built_) {
     return;
+  }
   built_ = true;
   // The component's own layers win over a named controller.
   if (!layers.empty()) {
@@ -53,24 +57,28 @@ void Animator::build() {
     }
   }
   if (!machine_) {
-    if (!controller.empty() || !layers.empty())
+    if (!controller.empty() || !layers.empty()) {
       return;
+    }
     Log::warning("Animator on {}: no controller and no layers; it plays nothing", object().path());
     return;
   }
-  for (const AnimatorParameter& p : machine_->parameters)
+  for (const AnimatorParameter& p : machine_->parameters) {
     bools_[p.name] = p.value;
+  }
   // Parameters named only by transitions exist too, starting false.
   for (const AnimatorLayer& layer : machine_->layers) {
     auto declare = [this](const std::vector<AnimatorTransition>& ts) {
       for (const AnimatorTransition& t : ts) {
-        for (const AnimatorCondition& c : t.conditions)
+        for (const AnimatorCondition& c : t.conditions) {
           bools_.try_emplace(c.parameter, false);
+        }
       }
     };
     declare(layer.anyState);
-    for (const AnimatorState& s : layer.states)
+    for (const AnimatorState& s : layer.states) {
       declare(s.transitions);
+    }
   }
   layers_.clear();
   for (size_t i = 0; i < machine_->layers.size(); ++i) {
@@ -84,8 +92,9 @@ void Animator::build() {
                    def.name, def.defaultState);
       first = 0;
     }
-    if (!def.states.empty())
+    if (!def.states.empty()) {
       enterState(run, first, 0);
+    }
     layers_.push_back(run);
   }
 }
@@ -112,12 +121,14 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
   build();
   for (int i = 0; i < layerCount(); ++i) {
-    if (layer >= 0 && i != layer)
+    if (layer >= 0 && i != layer) {
       continue;
+    }
     LayerRun& run = layers_[i];
     const int state = findState(*run.def, stateName);
-    if (state < 0)
+    if (state < 0) {
       continue;
+    }
     enterState(run, state, normalizedTime);
     return;
   }
@@ -127,8 +138,9 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   AnimatorStateInfo info;
-  if (layer < 0 || layer >= layerCount() || layers_[layer].state < 0)
+  if (layer < 0 || layer >= layerCount() || layers_[layer].state < 0) {
     return info;
+  }
   const LayerRun& run = layers_[layer];
   const AnimatorState& s = run.def->states[run.state];
   info.name = s.name;
@@ -140,8 +152,9 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 }
 
 const std::string& Animator::currentStateName(int layer) const {
-  if (layer < 0 || layer >= layerCount() || layers_[layer].state < 0)
+  if (layer < 0 || layer >= layerCount() || layers_[layer].state < 0) {
     return kNoState;
+  }
   const LayerRun& run = layers_[layer];
   return run.def->states[run.state].name;
 }
@@ -152,25 +165,29 @@ void Animator::SetLayerWeight(int layer, float weight) {
     reportOnce("no layer " + std::to_string(layer));
     return;
   }
-  if (layer > 0)
+  if (layer > 0) {
     layers_[layer].weight = std::clamp(weight, 0.0f, 1.0f);
+  }
 }
 
 float Animator::GetLayerWeight(int layer) const {
-  if (layer < 0 || layer >= layerCount())
+  if (layer < 0 || layer >= layerCount()) {
     return 0;
+  }
   return layers_[layer].weight;
 }
 
 void Animator::advance(float deltaTime) {
   for (LayerRun& run : layers_) {
-    if (run.state < 0)
+    if (run.state < 0) {
       continue;
+    }
     const AnimatorState& s = run.def->states[run.state];
     run.time += deltaTime * speed * s.speed;
     // Any-state transitions come first, as a death or an attack interrupts everything.
-    if (!takeTransition(run, run.def->anyState))
+    if (!takeTransition(run, run.def->anyState)) {
       takeTransition(run, s.transitions);
+    }
   }
 }
 
@@ -182,32 +199,36 @@ void Animator::enterState(LayerRun& layer, int state, float normalizedTime) {
 bool Animator::conditionsHold(const AnimatorTransition& t, const LayerRun& layer) const {
   for (const AnimatorCondition& c : t.conditions) {
     auto it = bools_.find(c.parameter);
-    if (it == bools_.end() || it->second != c.value)
+    if (it == bools_.end() || it->second != c.value) {
       return false;
+    }
   }
   if (t.exitTime >= 0 || t.conditions.empty()) {
     // A transition without conditions waits for the end of the state.
     const AnimatorState& s = layer.def->states[layer.state];
     const float exitAt = t.exitTime >= 0 ? t.exitTime : 1.0f;
     const float n = s.length > 0 ? layer.time / s.length : 1.0f;
-    if (n < exitAt)
+    if (n < exitAt) {
       return false;
+    }
   }
   return true;
 }
 
 bool Animator::takeTransition(LayerRun& layer, const std::vector<AnimatorTransition>& transitions) {
   for (const AnimatorTransition& t : transitions) {
-    if (!conditionsHold(t, layer))
+    if (!conditionsHold(t, layer)) {
       continue;
+    }
     const int target = findState(*layer.def, t.to);
     if (target < 0) {
       reportOnce("transition to unknown state \"" + t.to + "\"");
       continue;
     }
     // Re-entering the state it is in would restart it every frame.
-    if (target == layer.state)
+    if (target == layer.state) {
       continue;
+    }
     enterState(layer, target, 0);
     return true;
   }
@@ -216,8 +237,9 @@ bool Animator::takeTransition(LayerRun& layer, const std::vector<AnimatorTransit
 
 int Animator::findState(const AnimatorLayer& layer, std::string_view name) {
   for (size_t i = 0; i < layer.states.size(); ++i) {
-    if (layer.states[i].name == name)
+    if (layer.states[i].name == name) {
       return static_cast<int>(i);
+    }
   }
   return -1;
 }

@@ -10,11 +10,13 @@ namespace {
 
 // Controller names become file names: plain names only, nothing that leaves the folder.
 bool isPlainName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..")
+  if (name.empty() || name == "." || name == "..") {
     return false;
+  }
   for (char c : name) {
-    if (c == '/' || c == '\\' || c == ':' || c == '\0')
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') {
       return false;
+    }
   }
   return true;
 }
@@ -22,8 +24,9 @@ bool isPlainName(std::string_view name) {
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorControllers::get(std::string_view name) {
-  if (auto it = loaded_.find(name); it != loaded_.end())
+  if (auto it = loaded_.find(name); it != loaded_.end()) {
     return it->second;
+  }
   std::shared_ptr<const AnimatorController> controller;
   if (!isPlainName(name)) {
     Log::warning("animator controller \"{}\": not a plain name; refused", name);
@@ -53,8 +56,9 @@ bool AnimatorControllers::define(std::string_view name, std::string_view jsonTex
     return false;
   }
   auto controller = parse(name, j, std::string(name));
-  if (!controller)
+  if (!controller) {
     return false;
+  }
   loaded_[std::string(name)] = controller;
   return true;
 }

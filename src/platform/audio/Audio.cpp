@@ -9,8 +9,9 @@
 namespace rl {
 
 AudioClipPtr Audio::clip(std::string_view name) {
-  if (AudioClipPtr c = clips_.find(name))
+  if (AudioClipPtr c = clips_.find(name)) {
     return c;
+  }
   if (reportedUnknown_.insert(std::string(name)).second) {
     Log::warning("unknown audio clip \"{}\"; its sound is skipped", name);
   }
@@ -23,18 +24,21 @@ void Audio::setMasterVolume(float volume) {
 
 void Audio::onFrameStart(Engine& engine) {
   // The device clock runs on real time, whatever the game's time scale.
-  if (!stalled_)
+  if (!stalled_) {
     dspTime_ += engine.time().unscaledDeltaTime;
+  }
 }
 
 void Audio::onAfterUpdate(Engine& engine) {
-  if (paused_)
+  if (paused_) {
     return;
+  }
   const float realDelta = engine.time().unscaledDeltaTime;
   const uint64_t frame = engine.time().frameCount;
   // By index: a source never adds or removes sources while it advances.
-  for (size_t i = 0; i < sources_.size(); ++i)
+  for (size_t i = 0; i < sources_.size(); ++i) {
     sources_[i]->advance(realDelta, dspTime_, frame);
+  }
 }
 
 void Audio::addSource(AudioSource& source) {

@@ -9,8 +9,9 @@ namespace rl {
 
 int AudioClips::loadFolder(const std::filesystem::path& folder) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec))
+  if (!std::filesystem::is_directory(folder, ec)) {
     return 0;
+  }
   // Sorted so that a name given by two files resolves the same way on every machine.
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -54,8 +55,9 @@ bool AudioClips::parseClip(const Json& j, AudioClip& out, std::string& error) {
   }
   for (const char* key : {"frequency", "channels"}) {
     auto it = j.find(key);
-    if (it == j.end())
+    if (it == j.end()) {
       continue;
+    }
     if (!it->is_number_integer() || it->get<int>() <= 0) {
       error = fmt::format("\"{}\" must be a whole number above 0", key);
       return false;

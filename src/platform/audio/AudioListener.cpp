@@ -11,8 +11,9 @@ float AudioListener::volume(Engine& engine) {
 }
 
 void AudioListener::setVolume(Engine& engine, float volume) {
-  if (Audio* audio = engine.service<Audio>())
+  if (Audio* audio = engine.service<Audio>()) {
     audio->setMasterVolume(volume);
+  }
 }
 
 bool AudioListener::pause(Engine& engine) {
@@ -21,8 +22,9 @@ bool AudioListener::pause(Engine& engine) {
 }
 
 void AudioListener::setPause(Engine& engine, bool paused) {
-  if (Audio* audio = engine.service<Audio>())
+  if (Audio* audio = engine.service<Audio>()) {
     audio->setPaused(paused);
+  }
 }
 
 }  // namespace rl

@@ -14,14 +14,16 @@ Audio* AudioSource::audio() const {
 
 void AudioSource::awake() {
   // A source that plays on awake starts with its object, as a level's ambient sounds do.
-  if (playOnAwake && clip)
+  if (playOnAwake && clip) {
     Play();
+  }
 }
 
 void AudioSource::onEnable() {
   registerWithAudio();
-  if (playOnAwake && clip && awoken() && !playing_ && started())
+  if (playOnAwake && clip && awoken() && !playing_ && started()) {
     Play();
+  }
 }
 
 void AudioSource::onDisable() {
@@ -36,15 +38,17 @@ void AudioSource::onDestroy() {
 
 void AudioSource::unregisterFromAudio() {
   if (registered_) {
-    if (Audio* a = audio())
+    if (Audio* a = audio()) {
       a->removeSource(*this);
+    }
     registered_ = false;
   }
 }
 
 void AudioSource::registerWithAudio() {
-  if (registered_)
+  if (registered_) {
     return;
+  }
   if (Audio* a = audio()) {
     a->addSource(*this);
     registered_ = true;
@@ -53,8 +57,9 @@ void AudioSource::registerWithAudio() {
 
 void AudioSource::Play() {
   // Only a source on an active object plays; a disabled one stays silent.
-  if (!clip || !isActiveAndEnabled())
+  if (!clip || !isActiveAndEnabled()) {
     return;
+  }
   main_ = AudioVoice{clip, 0, 1, engine().time().frameCount};
   playing_ = true;
   scheduled_ = false;
@@ -62,14 +67,16 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale) {
-  if (!oneShotClip || !isActiveAndEnabled())
+  if (!oneShotClip || !isActiveAndEnabled()) {
     return;
+  }
   oneShots_.push_back(AudioVoice{oneShotClip, 0, volumeScale, engine().time().frameCount});
 }
 
 void AudioSource::PlayScheduled(double dspTime) {
-  if (!clip || !isActiveAndEnabled())
+  if (!clip || !isActiveAndEnabled()) {
     return;
+  }
   main_ = AudioVoice{clip, 0, 1, engine().time().frameCount};
   playing_ = true;
   scheduled_ = true;
@@ -78,8 +85,9 @@ void AudioSource::PlayScheduled(double dspTime) {
 }
 
 void AudioSource::Pause() {
-  if (isPlaying())
+  if (isPlaying()) {
     paused_ = true;
+  }
 }
 
 void AudioSource::UnPause() {
@@ -103,15 +111,17 @@ void AudioSource::setTime(float seconds) {
 }
 
 float AudioSource::effectiveVolume() const {
-  if (mute)
+  if (mute) {
     return 0;
+  }
   const Audio* a = audio();
   return volume * (a != nullptr ? a->masterVolume() : 1.0f);
 }
 
 void AudioSource::advance(float realDelta, double dspTime, uint64_t frame) {
-  if (paused_)
+  if (paused_) {
     return;
+  }
   // Pitch is playback speed; a negative pitch is heard as silence here, not reversed.
   const double step = static_cast<double>(realDelta) * std::max(0.0f, pitch);
   advanceMain(step, dspTime, frame);
@@ -119,21 +129,24 @@ void AudioSource::advance(float realDelta, double dspTime, uint64_t frame) {
 }
 
 void AudioSource::advanceMain(double step, double dspTime, uint64_t frame) {
-  if (!playing_)
+  if (!playing_) {
     return;
+  }
   if (scheduled_) {
     // Waiting for the audio clock; once it passes the start, the position is measured
     // from the start itself so scheduled shots keep an exact rhythm.
-    if (dspTime < scheduledAt_)
+    if (dspTime < scheduledAt_) {
       return;
+    }
     scheduled_ = false;
     main_.position = (dspTime - scheduledAt_) * std::max(0.0f, pitch);
   } else if (main_.startFrame != frame) {
     main_.position += step;
   }
   const double length = clipLength(main_.clip);
-  if (main_.position < length)
+  if (main_.position < length) {
     return;
+  }
   if (loop && length > 0) {
     main_.position = std::fmod(main_.position, length);
     return;
@@ -144,8 +157,9 @@ void AudioSource::advanceMain(double step, double dspTime, uint64_t frame) {
 
 void AudioSource::advanceOneShots(double step, uint64_t frame) {
   for (AudioVoice& v : oneShots_) {
-    if (v.startFrame != frame)
+    if (v.startFrame != frame) {
       v.position += step;
+    }
   }
   std::erase_if(oneShots_, [](const AudioVoice& v) { return v.position >= clipLength(v.clip); });
 }

@@ -15,8 +15,9 @@ class ObjectPoolRegistry : public EngineService {
 
   /// True the first time a missing pool is reported since the last pool was set.
   bool firstMissingReport() {
-    if (reportedMissing_)
+    if (reportedMissing_) {
       return false;
+    }
     reportedMissing_ = true;
     return true;
   }

@@ -15,8 +15,9 @@ constexpr int kSoundEntry = 0;
 
 Sequence recycleAfter(Ref<VellObjectPool> pool, Ref<SceneObject> soundObject, float seconds) {
   co_await wait(seconds);
-  if (pool && soundObject)
+  if (pool && soundObject) {
     pool->RecyclePooledObj(kSoundEntry, *soundObject);
+  }
 }
 
 }  // namespace
@@ -25,8 +26,9 @@ AudioSource* PlayAudioAtPos::PlayClipAt(const AudioClipPtr& clip, const Vec3& po
                                         float volume, float blend, float pitch, float minDist,
                                         float maxDist) {
   Engine* engine = Engine::current();
-  if (engine == nullptr)
+  if (engine == nullptr) {
     return nullptr;
+  }
   return PlayClipAt(*engine, clip, position, volume, blend, pitch, minDist, maxDist);
 }
 
@@ -34,8 +36,9 @@ AudioSource* PlayAudioAtPos::PlayClipAt(Engine& engine, const AudioClipPtr& clip
                                         const Vec3& position, float volume, float blend,
                                         float pitch, float minDist, float maxDist) {
   // A missing clip skips its sound.
-  if (!clip)
+  if (!clip) {
     return nullptr;
+  }
   VellObjectPool* pool = VellObjectPool::instance(engine);
   if (pool == nullptr) {
     auto* registry = engine.service<ObjectPoolRegistry>();
@@ -46,8 +49,9 @@ AudioSource* PlayAudioAtPos::PlayClipAt(Engine& engine, const AudioClipPtr& clip
     return nullptr;
   }
   SceneObject* soundObject = pool->SpawnPooledObjs(kSoundEntry, position, kIdentity);
-  if (soundObject == nullptr)
+  if (soundObject == nullptr) {
     return nullptr;
+  }
   AudioSource* source = soundObject->component<AudioSource>();
   if (source == nullptr) {
     source = &soundObject->addComponent<AudioSource>();

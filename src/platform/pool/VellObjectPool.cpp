@@ -33,21 +33,30 @@ void VellObjectPool::awake() {
 
 void VellObjectPool::onDestroy() {
   auto* registry = engine().service<ObjectPoolRegistry>();
-  if (registry != nullptr && registry->pool() == this)
+  if (registry != nullptr && registry->pool() == this) {
     registry->setPool(nullptr);
+  }
 }
 
 SceneObject* VellObjectPool::makeCopy(int objRegIndex) {
-  SceneObject* copy = engine().spawn(*objRegistry[objRegIndex].obj, &object());
-  if (copy != nullptr)
+  // The copy is made under a switched-off holder, so that it does not wake (and play
+  // its sounds or register itself) before its first use.
+  SceneObject& holder = engine().createObject("PoolStaging", &object());
+  holder.setActive(false);
+  SceneObject* copy = engine().spawn(*objRegistry[objRegIndex].obj, &holder);
+  if (copy != nullptr) {
     copy->setActive(false);
+    copy->transform().setParent(&transform(), true);
+  }
+  engine().destroy(holder);
   return copy;
 }
 
 SceneObject* VellObjectPool::SpawnPooledObjs(int objRegIndex, const Vec3& position,
                                              const Quat& rotation) {
-  if (!validEntry(objRegIndex, "spawn"))
+  if (!validEntry(objRegIndex, "spawn")) {
     return nullptr;
+  }
   Ring& ring = rings_[objRegIndex];
   if (ring.copies.empty()) {
     Log::warning("VellObjectPool on {}: spawn from entry {}, which holds no copies",
@@ -58,14 +67,17 @@ SceneObject* VellObjectPool::SpawnPooledObjs(int objRegIndex, const Vec3& positi
   Ref<SceneObject>& slot = ring.copies[ring.next];
   ring.next = (ring.next + 1) % ring.copies.size();
   // A copy destroyed with whatever it was stuck to is made again.
-  if (!slot && objRegistry[objRegIndex].obj)
+  if (!slot && objRegistry[objRegIndex].obj) {
     slot = Ref<SceneObject>(makeCopy(objRegIndex));
+  }
   SceneObject* copy = slot.get();
-  if (copy == nullptr)
+  if (copy == nullptr) {
     return nullptr;
+  }
   // A copy taken while in use is switched off first so that it starts afresh.
-  if (copy->activeSelf())
+  if (copy->activeSelf()) {
     copy->setActive(false);
+  }
   copy->transform().setPositionAndRotation(position, rotation);
   copy->setActive(true);
   return copy;
@@ -80,16 +92,19 @@ void VellObjectPool::RecyclePooledObj(int objRegIndex, SceneObject& obj) {
 
 std::vector<SceneObject*> VellObjectPool::copies(int objRegIndex) const {
   std::vector<SceneObject*> out;
-  if (objRegIndex < 0 || objRegIndex >= entryCount())
+  if (objRegIndex < 0 || objRegIndex >= entryCount()) {
     return out;
-  for (const auto& c : rings_[objRegIndex].copies)
+  }
+  for (const auto& c : rings_[objRegIndex].copies) {
     out.push_back(c.get());
+  }
   return out;
 }
 
 bool VellObjectPool::validEntry(int objRegIndex, const char* operation) const {
-  if (objRegIndex >= 0 && objRegIndex < entryCount())
+  if (objRegIndex >= 0 && objRegIndex < entryCount()) {
     return true;
+  }
   Log::warning("VellObjectPool on {}: {} with entry {}, but the pool has {} entries",
                object().path(), operation, objRegIndex, entryCount());
   return false;
