@@ -31,7 +31,7 @@ std::shared_ptr<const AnimatorController> AnimatorControllers::get(std::string_v
   if (!isPlainName(name)) {
     Log::warning("animator controller \"{}\": not a plain name; refused", name);
   } else {
-    const auto file = folder_ / (std::string(name) + ".json");
+    const auto file = folder_ / fmt::format("{}.json", name);
     std::ifstream in(file);
     if (!in) {
       Log::warning("animator controller \"{}\": {} cannot be read", name, file.string());
