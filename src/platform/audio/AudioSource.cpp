@@ -8,6 +8,39 @@
 
 namespace rl {
 
+namespace {
+
+struct RolloffName {
+  AudioRolloffMode mode;
+  const char* name;
+};
+constexpr RolloffName kRolloffNames[] = {{AudioRolloffMode::Logarithmic, "Logarithmic"},
+                                         {AudioRolloffMode::Linear, "Linear"},
+                                         {AudioRolloffMode::Custom, "Custom"}};
+
+}  // namespace
+
+bool readJson(const Json& j, AudioRolloffMode& out, ReadContext& ctx) {
+  for (const RolloffName& r : kRolloffNames) {
+    if ((j.is_string() && j.get<std::string>() == r.name) ||
+        (j.is_number_integer() && j.get<int>() == static_cast<int>(r.mode))) {
+      out = r.mode;
+      return true;
+    }
+  }
+  ctx.failHere("expected a fall-off: \"Logarithmic\", \"Linear\" or \"Custom\"");
+  return false;
+}
+
+Json writeJson(const AudioRolloffMode& mode) {
+  for (const RolloffName& r : kRolloffNames) {
+    if (r.mode == mode) {
+      return r.name;
+    }
+  }
+  return static_cast<int>(mode);
+}
+
 Audio* AudioSource::audio() const {
   return engine().service<Audio>();
 }

@@ -9,7 +9,12 @@ namespace rl {
 
 class Audio;
 
+/// How loudness falls off between minDistance and maxDistance.
 enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
+
+// Scene data writes a fall-off by name ("Linear") or by number.
+bool readJson(const Json& j, AudioRolloffMode& out, ReadContext& ctx);
+Json writeJson(const AudioRolloffMode& mode);
 
 /// One sound playing inside a source: the source's own clip or a one-shot on top of it.
 struct AudioVoice {

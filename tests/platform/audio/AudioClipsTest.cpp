@@ -10,9 +10,23 @@
 namespace rl {
 namespace {
 
+// A designer's list of sounds, as taunts and footsteps are kept.
+class SoundList : public Component {
+ public:
+  static constexpr const char* kTypeName = "SoundList";
+  std::vector<AudioClipPtr> sounds;
+  template <class V>
+  void fields(V& v) {
+    v("sounds", sounds);
+  }
+};
+
 class AudioClipsTest : public ::testing::Test {
  protected:
-  AudioClipsTest() { installAudio(engine, PlatformOptions{}); }
+  AudioClipsTest() {
+    installAudio(engine, PlatformOptions{});
+    engine.registry().add<SoundList>();
+  }
   Audio& audio() { return *engine.service<Audio>(); }
   Engine engine{EngineConfig{RIDGELINE_TEST_DATA, 7}};
 };
@@ -78,6 +92,20 @@ TEST_F(AudioClipsTest, SceneDataNamesClipsAndAnUnknownNameLeavesNoClip) {
   EXPECT_FALSE(engine.find("/Bad")->component<AudioSource>()->clip);
   EXPECT_EQ(log.count("unknown audio clip \"no_such_clip\""), 1);
   EXPECT_TRUE(log.contains("object /Bad, field AudioSource.clip"));
+}
+
+TEST_F(AudioClipsTest, ClipListsReadWriteAndCopyByName) {
+  ASSERT_TRUE(engine.scenes().loadSceneText("list scene", R"({"objects": [
+    {"name": "Enemy", "components": [{"type": "SoundList",
+      "fields": {"sounds": ["rifle_shot", "click"]}}]}]})"));
+  SceneObject& enemy = *engine.find("/Enemy");
+  const ComponentType& type = *engine.registry().find("SoundList");
+  JsonFieldWriter writer;
+  type.writeFields(*enemy.component<SoundList>(), writer);
+  EXPECT_EQ(writer.out["sounds"], Json::parse(R"(["rifle_shot", "click"])"));
+  SceneObject* copy = engine.spawn(enemy);
+  ASSERT_EQ(copy->component<SoundList>()->sounds.size(), 2u);
+  EXPECT_EQ(copy->component<SoundList>()->sounds[1], audio().clips().find("click"));
 }
 
 TEST_F(AudioClipsTest, ClipFieldThatIsNotANameFailsTheRead) {

@@ -30,7 +30,7 @@ class VellObjectPoolTest : public ::testing::Test {
     installPool(engine, PlatformOptions{});
     engine.registry().add<EnableProbe>();
     EXPECT_TRUE(engine.templates().define("SoundObj", R"({"name": "SoundObj", "components": [
-      {"type": "AudioSource", "fields": {"playOnAwake": false, "rolloffMode": 1}}]})"));
+      {"type": "AudioSource", "fields": {"playOnAwake": false, "rolloffMode": "Linear"}}]})"));
     EXPECT_TRUE(engine.templates().define("BulletMark", R"({"name": "BulletMark",
       "components": [{"type": "EnableProbe"}]})"));
   }
