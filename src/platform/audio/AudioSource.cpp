@@ -45,16 +45,11 @@ Audio* AudioSource::audio() const {
   return engine().service<Audio>();
 }
 
-void AudioSource::awake() {
-  // A source that plays on awake starts with its object, as a level's ambient sounds do.
-  if (playOnAwake && clip) {
-    Play();
-  }
-}
-
 void AudioSource::onEnable() {
   registerWithAudio();
-  if (playOnAwake && clip && awoken() && !playing_ && started()) {
+  // A source that plays on awake starts each time its object comes on, as a level's
+  // ambient sounds and a reused pooled object's sounds do.
+  if (playOnAwake && clip) {
     Play();
   }
 }

@@ -112,7 +112,6 @@ class AudioSource : public Component {
   /// service after the updates).
   void advance(float realDelta, double dspTime, uint64_t frame);
 
-  void awake() override;
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;

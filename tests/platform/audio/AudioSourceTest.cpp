@@ -211,6 +211,21 @@ TEST_F(AudioSourceTest, InactiveSourceStaysSilentAndDeactivationStopsIt) {
   EXPECT_TRUE(audio().sources().empty());
 }
 
+TEST_F(AudioSourceTest, PlayOnAwakeStartsTheClipEachTimeTheObjectComesOn) {
+  SceneObject& holder = engine.createObject("Holder");
+  holder.setActive(false);
+  SceneObject& o = engine.createObject("Ambience", &holder);
+  auto& s = o.addComponent<AudioSource>();
+  s.clip = clip("wind", 5);
+  holder.setActive(true);
+  EXPECT_TRUE(s.isPlaying());
+  engine.runFrames(3, kFrame);
+  holder.setActive(false);
+  holder.setActive(true);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_EQ(s.time(), 0);
+}
+
 TEST_F(AudioSourceTest, DestroyedSourceLeavesTheService) {
   AudioSource& s = source(clip("shot", 1));
   s.Play();
