@@ -306,6 +306,7 @@ void Engine::destroyTreeNow(SceneObject& object) {
     for (auto& c : o->components_) {
       sequences_.stopAll(*c);
       delayedCalls_.cancelAll(*c);
+      forgetPendingStart(*c);
       if (c->liveIndex_ != SIZE_MAX) {
         live_[c->liveIndex_] = nullptr;
         c->liveIndex_ = SIZE_MAX;
@@ -347,6 +348,7 @@ void Engine::destroyComponentNow(Component& c) {
     c.onDestroy();
   sequences_.stopAll(c);
   delayedCalls_.cancelAll(c);
+  forgetPendingStart(c);
   if (c.liveIndex_ != SIZE_MAX) {
     live_[c.liveIndex_] = nullptr;
     c.liveIndex_ = SIZE_MAX;
@@ -357,6 +359,14 @@ void Engine::destroyComponentNow(Component& c) {
   comps.erase(
       std::remove_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; }),
       comps.end());
+}
+
+// A component destroyed before its first start must not be started afterwards: its
+// memory is gone by then.
+void Engine::forgetPendingStart(Component& c) {
+  if (!c.startQueued_) return;
+  std::erase(pendingStart_, &c);
+  c.startQueued_ = false;
 }
 
 void Engine::destroySceneObjects() {

@@ -123,6 +123,7 @@ class Engine {
   /// destroyNow without taking the object off the list of roots.
   void destroyTreeNow(SceneObject& object);
   void destroyComponentNow(Component& c);
+  void forgetPendingStart(Component& c);
   void removeFromStore(SceneObject& object);
   void compactLive();
 

@@ -171,7 +171,11 @@ bool readJson(const Json& j, std::vector<T>& out, ReadContext& ctx) {
   out.clear();
   out.resize(j.size());
   for (size_t i = 0; i < j.size(); ++i) {
-    ctx.pushField("[" + std::to_string(i) + "]");
+    // Built piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string.
+    std::string index = "[";
+    index += std::to_string(i);
+    index += ']';
+    ctx.pushField(index);
     const bool ok = readJson(j[i], out[i], ctx);
     ctx.popField();
     if (!ok)
