@@ -306,7 +306,6 @@ void Engine::destroyTreeNow(SceneObject& object) {
     for (auto& c : o->components_) {
       sequences_.stopAll(*c);
       delayedCalls_.cancelAll(*c);
-      forgetPendingStart(*c);
       if (c->liveIndex_ != SIZE_MAX) {
         live_[c->liveIndex_] = nullptr;
         c->liveIndex_ = SIZE_MAX;
@@ -348,7 +347,6 @@ void Engine::destroyComponentNow(Component& c) {
     c.onDestroy();
   sequences_.stopAll(c);
   delayedCalls_.cancelAll(c);
-  forgetPendingStart(c);
   if (c.liveIndex_ != SIZE_MAX) {
     live_[c.liveIndex_] = nullptr;
     c.liveIndex_ = SIZE_MAX;
@@ -363,12 +361,6 @@ void Engine::destroyComponentNow(Component& c) {
 
 // A component destroyed before its first start must not be started afterwards: its
 // memory is gone by then.
-void Engine::forgetPendingStart(Component& c) {
-  if (!c.startQueued_) return;
-  std::erase(pendingStart_, &c);
-  c.startQueued_ = false;
-}
-
 void Engine::destroySceneObjects() {
   // Take the doomed roots off the list in one pass: erasing them one by one costs the
   // square of the scene's size.

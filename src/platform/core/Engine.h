@@ -123,7 +123,6 @@ class Engine {
   /// destroyNow without taking the object off the list of roots.
   void destroyTreeNow(SceneObject& object);
   void destroyComponentNow(Component& c);
-  void forgetPendingStart(Component& c);
   void removeFromStore(SceneObject& object);
   void compactLive();
 
