@@ -4,6 +4,7 @@
 #include "app/DemoTicker.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
+#include "state/PlayerPref.h"
 #include "text/SystemLanguage.h"
 #include "text/TextComponents.h"
 
@@ -15,6 +16,8 @@ void bootstrap(Engine& engine, const LaunchOptions& options) {
   registerGameComponents(engine.registry());
   registerTextComponents(engine.registry());
   engine.registry().add<DemoTicker>();
+  // The game state record's texts come from the string table, usable from here on.
+  PlayerPref::resetToStartValues();
 }
 
 }  // namespace rl

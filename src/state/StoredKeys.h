@@ -12,35 +12,35 @@ namespace rl {
 /// decimal with no leading zeros.
 struct StoredKeys {
   // Balances.
-  static constexpr std::string_view TotalDoller = "TotalDoller";
-  static constexpr std::string_view TotalMedal = "TotalMedal";
-  static constexpr std::string_view TotalGarnade = "TotalGarnade";
-  static constexpr std::string_view TotalArmor = "TotalArmor";
-  static constexpr std::string_view RewardCash = "RewardCash";
-  static constexpr std::string_view RewardMedal = "RewardMedal";
+  static inline const std::string TotalDoller{"TotalDoller"};
+  static inline const std::string TotalMedal{"TotalMedal"};
+  static inline const std::string TotalGarnade{"TotalGarnade"};
+  static inline const std::string TotalArmor{"TotalArmor"};
+  static inline const std::string RewardCash{"RewardCash"};
+  static inline const std::string RewardMedal{"RewardMedal"};
 
   // Progress.
-  static constexpr std::string_view TotalUnlockLevels = "Total_unlock_levels";
-  static constexpr std::string_view TutotialComplete = "TutotialComplete";
-  static constexpr std::string_view IsRate = "IsRate";
-  static constexpr std::string_view Primary = "Primary";
-  static constexpr std::string_view Secandary = "Secandary";
-  static constexpr std::string_view UpgradeGrenade = "upgradegrenade";
-  static constexpr std::string_view UpgradeArmor = "upgradearmor";
-  static constexpr std::string_view GameType = "Game Type";
-  static constexpr std::string_view TotalCoin = "total_coin";
+  static inline const std::string TotalUnlockLevels{"Total_unlock_levels"};
+  static inline const std::string TutotialComplete{"TutotialComplete"};
+  static inline const std::string IsRate{"IsRate"};
+  static inline const std::string Primary{"Primary"};
+  static inline const std::string Secandary{"Secandary"};
+  static inline const std::string UpgradeGrenade{"upgradegrenade"};
+  static inline const std::string UpgradeArmor{"upgradearmor"};
+  static inline const std::string GameType{"Game Type"};
+  static inline const std::string TotalCoin{"total_coin"};
 
   // Statistics.
-  static constexpr std::string_view TotalKillsAllMissions = "Total Enemies Kills In All Missions";
-  static constexpr std::string_view TotalTimePlayed = "Total Time Played";
-  static constexpr std::string_view TotalDistanceShot = "Total Distance Shot";
+  static inline const std::string TotalKillsAllMissions{"Total Enemies Kills In All Missions"};
+  static inline const std::string TotalTimePlayed{"Total Time Played"};
+  static inline const std::string TotalDistanceShot{"Total Distance Shot"};
 
   // Settings.
-  static constexpr std::string_view Sound = "sound";
-  static constexpr std::string_view Music = "music";
-  static constexpr std::string_view AutoShoot = "autoshoot";
-  static constexpr std::string_view LowQuality = "lowquality";
-  static constexpr std::string_view Sensivity = "sensivity";
+  static inline const std::string Sound{"sound"};
+  static inline const std::string Music{"music"};
+  static inline const std::string AutoShoot{"autoshoot"};
+  static inline const std::string LowQuality{"lowquality"};
+  static inline const std::string Sensivity{"sensivity"};
 
   // Keys built from a prefix.
   static std::string star(int level);                         // "Star " + k
