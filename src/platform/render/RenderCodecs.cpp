@@ -37,7 +37,7 @@ bool readJson(const Json& j, std::shared_ptr<Mesh>& out, ReadContext& ctx) {
   if (!readJson(j, *mesh, ctx))
     return false;
   if (const std::string fault = meshFault(*mesh); !fault.empty()) {
-    ctx.failHere("mesh " + fault);
+    ctx.failHere(fault);
     return false;
   }
   if (mesh->normals.empty())
