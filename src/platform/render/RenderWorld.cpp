@@ -19,6 +19,10 @@ void RenderWorld::setScreenSize(int width, int height) {
   screenHeight_ = std::max(height, 1);
 }
 
+void RenderWorld::setQualityLevel(int level) {
+  qualityLevel_ = std::clamp(level, 0, kQualityLevels - 1);
+}
+
 std::vector<Camera*> RenderWorld::camerasByDepth() const {
   std::vector<Camera*> out = cameras_;
   std::stable_sort(out.begin(), out.end(),

@@ -31,6 +31,13 @@ class RenderWorld : public EngineService {
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
 
+  /// Drawing quality chosen by the settings screen, 0 (fastest) .. kQualityLevels − 1
+  /// (finest); the front end decides what each level draws. Out-of-range levels are
+  /// clamped.
+  static constexpr int kQualityLevels = 6;
+  void setQualityLevel(int level);
+  int qualityLevel() const { return qualityLevel_; }
+
   const std::vector<Camera*>& cameras() const { return cameras_; }
   /// Enabled cameras in drawing order (rising depth; equal depths in enable order).
   std::vector<Camera*> camerasByDepth() const;
@@ -65,6 +72,7 @@ class RenderWorld : public EngineService {
 
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
+  int qualityLevel_ = 3;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;

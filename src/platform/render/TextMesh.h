@@ -28,9 +28,10 @@ class TextMesh : public Component {
 
   std::string text;
   Color color;
-  /// Glyph size in font pixels; 0 uses the font's own size.
+  /// Glyph resolution in font pixels; 0 uses the font's own size. It sharpens the text
+  /// rather than enlarging it.
   int fontSize = 0;
-  /// World units per font pixel step, scaling the whole text.
+  /// Height of one line of text in world units.
   float characterSize = 1;
   TextAnchor anchor = TextAnchor::UpperLeft;
 
