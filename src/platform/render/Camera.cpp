@@ -49,9 +49,10 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::viewMatrix() const {
-  const Mat4 cameraToWorld =
-      glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
-  return glm::scale(Mat4(1.0f), Vec3{1, 1, -1}) * glm::inverse(cameraToWorld);
+  // The inverse of a rotation and move: the opposite turn after the opposite move.
+  const Mat4 worldToCamera = glm::mat4_cast(glm::conjugate(transform().rotation())) *
+                             glm::translate(Mat4(1.0f), -transform().position());
+  return glm::scale(Mat4(1.0f), Vec3{1, 1, -1}) * worldToCamera;
 }
 
 Mat4 Camera::projectionMatrix() const {

@@ -39,10 +39,13 @@ void ParticleSystem::Emit(int count) {
   if (count <= 0)
     return;
   const Vec3 origin = transform().position();
+  const Quat rotation = transform().rotation();
+  const float spread = std::tan(glm::radians(std::clamp(shapeAngle, 0.0f, kMaxConeDegrees)));
+  particles_.reserve(particles_.size() + static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.position = origin;
-    p.velocity = emissionDirection() * startSpeed;
+    p.velocity = rotation * emissionDirection(spread) * startSpeed;
     p.size = startSize;
     p.color = startColor;
     p.remainingLifetime = startLifetime;
@@ -51,10 +54,11 @@ void ParticleSystem::Emit(int count) {
   }
 }
 
-Vec3 ParticleSystem::emissionDirection() {
-  const float angle = std::clamp(shapeAngle, 0.0f, kMaxConeDegrees);
-  const Vec2 spread = engine().random().insideUnitCircle() * std::tan(glm::radians(angle));
-  return transform().rotation() * glm::normalize(Vec3{spread.x, spread.y, 1});
+Vec3 ParticleSystem::emissionDirection(float spread) {
+  if (spread <= 0)
+    return kForward;
+  const Vec2 offset = engine().random().insideUnitCircle() * spread;
+  return glm::normalize(Vec3{offset.x, offset.y, 1});
 }
 
 int ParticleSystem::getParticles(std::span<Particle> out, int first) const {
@@ -83,6 +87,7 @@ void ParticleSystem::simulate(float dt) {
 }
 
 void ParticleSystem::ageAndMove(float dt) {
+  // Removing keeps the order, so the newest particles stay last.
   std::erase_if(particles_, [dt](Particle& p) {
     p.remainingLifetime -= dt;
     return p.remainingLifetime <= 0;

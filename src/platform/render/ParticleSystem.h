@@ -105,7 +105,9 @@ class ParticleSystem : public Component {
  private:
   void ageAndMove(float dt);
   void emitOverTime(float dt);
-  Vec3 emissionDirection();
+  /// A direction in the local cone whose edge leaves the axis by `spread` (the tangent
+  /// of its half angle).
+  Vec3 emissionDirection(float spread);
 
   std::vector<Particle> particles_;
   bool playing_ = false;

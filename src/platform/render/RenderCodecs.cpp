@@ -1,5 +1,7 @@
 #include "platform/render/RenderCodecs.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace rl {
@@ -16,7 +18,7 @@ std::string meshFault(const Mesh& m) {
   }
   for (size_t s = 0; s < m.submeshes.size(); ++s) {
     if (m.submeshes[s].size() % 3 != 0) {
-      return "submesh " + std::to_string(s) + " index count is not a multiple of three";
+      return fmt::format("submesh {} index count is not a multiple of three", s);
     }
     for (int i : m.submeshes[s]) {
       if (i < 0 || static_cast<size_t>(i) >= n) {

@@ -12,8 +12,11 @@ Material& Renderer::material() {
     ownsFirstMaterial_ = true;
   }
   if (!ownsFirstMaterial_) {
-    auto own = std::make_shared<Material>(*materials[0]);
-    own->name += " (Instance)";
+    // An empty slot in scene data gets a plain material rather than a copy of nothing.
+    auto own =
+        materials[0] ? std::make_shared<Material>(*materials[0]) : std::make_shared<Material>();
+    if (materials[0])
+      own->name += " (Instance)";
     materials[0] = std::move(own);
     ownsFirstMaterial_ = true;
   }

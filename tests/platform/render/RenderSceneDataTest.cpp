@@ -158,6 +158,11 @@ TEST_F(RenderSceneDataTest, CopiesShareMeshesAndMaterialsUntilOneTintsItsOwn) {
   flash.material().color.a = 0.4f;
   ASSERT_EQ(flash.materials.size(), 1u);
   EXPECT_FLOAT_EQ(flash.sharedMaterial()->color.a, 0.4f);
+  // So does one whose scene data left the first slot empty.
+  auto& gap = engine.createObject("Gap").addComponent<MeshRenderer>();
+  gap.materials = {nullptr};
+  EXPECT_EQ(gap.sharedMaterial(), nullptr);
+  EXPECT_EQ(gap.material().color, (Color{1, 1, 1, 1}));
 }
 
 TEST_F(RenderSceneDataTest, RenderersOfEitherKindAreFoundAsRenderers) {
