@@ -49,8 +49,9 @@ void BM_ParticleChurn(benchmark::State& state) {
   ps.startLifetime = 0.16f;
   ps.Play();
   engine.runFrames(30);
-  for (auto _ : state)
+  for (auto _ : state) {
     engine.frame();
+  }
   state.counters["live"] = ps.particleCount();
 }
 BENCHMARK(BM_ParticleChurn)->Unit(benchmark::kMicrosecond);
@@ -76,8 +77,9 @@ void BM_RendererVisibility(benchmark::State& state) {
   }
   for (auto _ : state) {
     int seen = 0;
-    for (const MeshRenderer* r : renderers)
+    for (const MeshRenderer* r : renderers) {
       seen += r->isVisible() ? 1 : 0;
+    }
     benchmark::DoNotOptimize(seen);
   }
   state.SetItemsProcessed(state.iterations() * count);

@@ -19,14 +19,16 @@ bool isMainCamera(const Camera& c) {
 Camera* Camera::main(Engine& engine) {
   if (RenderWorld* world = engine.service<RenderWorld>()) {
     for (Camera* c : world->cameras()) {
-      if (isMainCamera(*c))
+      if (isMainCamera(*c)) {
         return c;
+      }
     }
     return nullptr;
   }
   for (Camera* c : engine.findComponents<Camera>()) {
-    if (isMainCamera(*c))
+    if (isMainCamera(*c)) {
       return c;
+    }
   }
   return nullptr;
 }
@@ -60,8 +62,9 @@ Mat4 Camera::projectionMatrix() const {
 }
 
 bool Camera::drawsLayer(int layer) const {
-  if (layer < 0 || layer > 31)
+  if (layer < 0 || layer > 31) {
     return false;
+  }
   return (static_cast<uint32_t>(cullingMask) >> layer & 1u) != 0;
 }
 
@@ -75,8 +78,9 @@ bool Camera::canSee(const Bounds& b) const {
   for (const Vec4& p : planes) {
     const Vec3 n{p};
     const float reach = glm::dot(glm::abs(n), b.extents);
-    if (glm::dot(n, b.center) + p.w + reach < 0)
+    if (glm::dot(n, b.center) + p.w + reach < 0) {
       return false;
+    }
   }
   return true;
 }
@@ -120,13 +124,15 @@ Ray Camera::screenPointToRay(const Vec3& screen) const {
 }
 
 void Camera::onEnable() {
-  if (RenderWorld* world = engine().service<RenderWorld>())
+  if (RenderWorld* world = engine().service<RenderWorld>()) {
     world->add(*this);
+  }
 }
 
 void Camera::onDisable() {
-  if (RenderWorld* world = engine().service<RenderWorld>())
+  if (RenderWorld* world = engine().service<RenderWorld>()) {
     world->remove(*this);
+  }
 }
 
 }  // namespace rl

@@ -6,13 +6,15 @@
 namespace rl {
 
 void Light::onEnable() {
-  if (RenderWorld* world = engine().service<RenderWorld>())
+  if (RenderWorld* world = engine().service<RenderWorld>()) {
     world->add(*this);
+  }
 }
 
 void Light::onDisable() {
-  if (RenderWorld* world = engine().service<RenderWorld>())
+  if (RenderWorld* world = engine().service<RenderWorld>()) {
     world->remove(*this);
+  }
 }
 
 }  // namespace rl

@@ -4,16 +4,18 @@ namespace rl {
 
 bool Material::hasFloat(std::string_view property) const {
   for (const auto& p : floats) {
-    if (p.name == property)
+    if (p.name == property) {
       return true;
+    }
   }
   return false;
 }
 
 float Material::getFloat(std::string_view property, float fallback) const {
   for (const auto& p : floats) {
-    if (p.name == property)
+    if (p.name == property) {
       return p.value;
+    }
   }
   return fallback;
 }

@@ -22,15 +22,17 @@ void Mesh::setSubMeshCount(int count) {
 
 int Mesh::triangleCount() const {
   size_t n = 0;
-  for (const auto& s : submeshes)
+  for (const auto& s : submeshes) {
     n += s.size();
+  }
   return static_cast<int>(n / 3);
 }
 
 const std::vector<int>& Mesh::triangles(int submesh) const {
   static const std::vector<int> kNone;
-  if (submesh < 0 || submesh >= subMeshCount())
+  if (submesh < 0 || submesh >= subMeshCount()) {
     return kNone;
+  }
   return submeshes[static_cast<size_t>(submesh)];
 }
 
@@ -51,8 +53,9 @@ bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
       return false;
     }
   }
-  if (submesh >= subMeshCount())
+  if (submesh >= subMeshCount()) {
     setSubMeshCount(submesh + 1);
+  }
   submeshes[static_cast<size_t>(submesh)] = std::move(indices);
   return true;
 }

@@ -55,8 +55,9 @@ class Mesh {
   /// Every submesh's indices, in order.
   std::vector<int> allTriangles() const {
     std::vector<int> out;
-    for (const auto& s : submeshes)
+    for (const auto& s : submeshes) {
       out.insert(out.end(), s.begin(), s.end());
+    }
     return out;
   }
   int triangleCount() const;

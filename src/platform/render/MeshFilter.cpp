@@ -7,8 +7,9 @@
 namespace rl {
 
 void MeshFilter::ensureMesh() {
-  if (mesh || primitive.empty() || primitiveTried_)
+  if (mesh || primitive.empty() || primitiveTried_) {
     return;
+  }
   primitiveTried_ = true;
   mesh = Primitives::byName(primitive, size);
   if (!mesh) {

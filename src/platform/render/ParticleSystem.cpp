@@ -36,8 +36,9 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int count) {
   const int room = std::max(maxParticles - particleCount(), 0);
   count = std::min(count, room);
-  if (count <= 0)
+  if (count <= 0) {
     return;
+  }
   const Vec3 origin = transform().position();
   const Quat rotation = transform().rotation();
   const float spread = std::tan(glm::radians(std::clamp(shapeAngle, 0.0f, kMaxConeDegrees)));
@@ -55,35 +56,40 @@ void ParticleSystem::Emit(int count) {
 }
 
 Vec3 ParticleSystem::emissionDirection(float spread) {
-  if (spread <= 0)
+  if (spread <= 0) {
     return kForward;
+  }
   const Vec2 offset = engine().random().insideUnitCircle() * spread;
   return glm::normalize(Vec3{offset.x, offset.y, 1});
 }
 
 int ParticleSystem::getParticles(std::span<Particle> out, int first) const {
-  if (first < 0 || first >= particleCount())
+  if (first < 0 || first >= particleCount()) {
     return 0;
+  }
   const size_t n = std::min(out.size(), particles_.size() - static_cast<size_t>(first));
   std::copy_n(particles_.begin() + first, n, out.begin());
   return static_cast<int>(n);
 }
 
 void ParticleSystem::setParticles(std::span<const Particle> in, int first) {
-  if (first < 0 || first >= particleCount())
+  if (first < 0 || first >= particleCount()) {
     return;
+  }
   const size_t n = std::min(in.size(), particles_.size() - static_cast<size_t>(first));
   std::copy_n(in.begin(), n, particles_.begin() + first);
 }
 
 void ParticleSystem::simulate(float dt) {
-  if (dt <= 0)
+  if (dt <= 0) {
     return;
+  }
   ageAndMove(dt);
   emitOverTime(dt);
   // Playing ends once emission is over and the last particle has gone.
-  if (!emitting_ && particles_.empty())
+  if (!emitting_ && particles_.empty()) {
     playing_ = false;
+  }
 }
 
 void ParticleSystem::ageAndMove(float dt) {
@@ -100,8 +106,9 @@ void ParticleSystem::ageAndMove(float dt) {
 }
 
 void ParticleSystem::emitOverTime(float dt) {
-  if (!emitting_)
+  if (!emitting_) {
     return;
+  }
   // A system that does not loop emits only up to the end of its cycle.
   float emitTime = dt;
   cycleTime_ += dt;
@@ -118,15 +125,18 @@ void ParticleSystem::emitOverTime(float dt) {
 }
 
 void ParticleSystem::onEnable() {
-  if (RenderWorld* world = engine().service<RenderWorld>())
+  if (RenderWorld* world = engine().service<RenderWorld>()) {
     world->add(*this);
-  if (playOnAwake)
+  }
+  if (playOnAwake) {
     Play();
+  }
 }
 
 void ParticleSystem::onDisable() {
-  if (RenderWorld* world = engine().service<RenderWorld>())
+  if (RenderWorld* world = engine().service<RenderWorld>()) {
     world->remove(*this);
+  }
 }
 
 }  // namespace rl

@@ -27,11 +27,13 @@ class MeshBuilder {
   void triangle(int a, int b, int c) {
     const auto& v = mesh_->vertices;
     const Vec3 face = glm::cross(v[b] - v[a], v[c] - v[a]);
-    if (face == Vec3{0})
+    if (face == Vec3{0}) {
       return;
+    }
     const auto& n = mesh_->normals;
-    if (glm::dot(face, n[a] + n[b] + n[c]) < 0)
+    if (glm::dot(face, n[a] + n[b] + n[c]) < 0) {
       std::swap(b, c);
+    }
     indices_.insert(indices_.end(), {a, b, c});
   }
 
@@ -63,8 +65,9 @@ struct ProfilePoint {
 /// ring collapses onto one point.
 Vec2 profileNormal(float angle) {
   const float half = std::numbers::pi_v<float> * 0.5f;
-  if (std::abs(std::abs(angle) - half) < 1e-6f)
+  if (std::abs(std::abs(angle) - half) < 1e-6f) {
     return Vec2{0, angle > 0 ? 1.0f : -1.0f};
+  }
   return Vec2{std::cos(angle), std::sin(angle)};
 }
 
@@ -81,8 +84,9 @@ void lathe(MeshBuilder& b, const std::vector<ProfilePoint>& profile) {
       const float c = std::cos(a), s = std::sin(a);
       const int id = b.vertex(Vec3{p.radius * c, p.y, p.radius * s},
                               Vec3{p.normal.x * c, p.normal.y, p.normal.x * s}, Vec2{u, v});
-      if (j == 0)
+      if (j == 0) {
         rows.push_back(id);
+      }
     }
   }
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
@@ -187,16 +191,21 @@ std::shared_ptr<Mesh> Primitives::plane(float width, float depth) {
 }
 
 std::shared_ptr<Mesh> Primitives::byName(std::string_view shape, const Vec3& size) {
-  if (shape == "box")
+  if (shape == "box") {
     return box(size);
-  if (shape == "sphere")
+  }
+  if (shape == "sphere") {
     return sphere(size.x);
-  if (shape == "capsule")
+  }
+  if (shape == "capsule") {
     return capsule(size.x, size.y);
-  if (shape == "cylinder")
+  }
+  if (shape == "cylinder") {
     return cylinder(size.x, size.y);
-  if (shape == "plane")
+  }
+  if (shape == "plane") {
     return plane(size.x, size.z);
+  }
   return nullptr;
 }
 

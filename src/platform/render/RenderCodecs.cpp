@@ -33,25 +33,29 @@ std::string meshFault(const Mesh& m) {
 
 bool readJson(const Json& j, std::shared_ptr<Mesh>& out, ReadContext& ctx) {
   out.reset();
-  if (j.is_null())
+  if (j.is_null()) {
     return true;
+  }
   auto mesh = std::make_shared<Mesh>();
-  if (!readJson(j, *mesh, ctx))
+  if (!readJson(j, *mesh, ctx)) {
     return false;
+  }
   if (const std::string fault = meshFault(*mesh); !fault.empty()) {
     ctx.failHere(fault);
     return false;
   }
-  if (mesh->normals.empty())
+  if (mesh->normals.empty()) {
     mesh->recalculateNormals();
+  }
   mesh->recalculateBounds();
   out = std::move(mesh);
   return true;
 }
 
 Json writeJson(const std::shared_ptr<Mesh>& mesh) {
-  if (!mesh)
+  if (!mesh) {
     return nullptr;
+  }
   JsonFieldWriter w;
   mesh->fields(w);
   return w.out;
@@ -59,18 +63,21 @@ Json writeJson(const std::shared_ptr<Mesh>& mesh) {
 
 bool readJson(const Json& j, std::shared_ptr<Material>& out, ReadContext& ctx) {
   out.reset();
-  if (j.is_null())
+  if (j.is_null()) {
     return true;
+  }
   auto material = std::make_shared<Material>();
-  if (!readJson(j, *material, ctx))
+  if (!readJson(j, *material, ctx)) {
     return false;
+  }
   out = std::move(material);
   return true;
 }
 
 Json writeJson(const std::shared_ptr<Material>& material) {
-  if (!material)
+  if (!material) {
     return nullptr;
+  }
   JsonFieldWriter w;
   material->fields(w);
   return w.out;

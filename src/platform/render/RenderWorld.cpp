@@ -32,8 +32,9 @@ std::vector<Camera*> RenderWorld::camerasByDepth() const {
 
 void RenderWorld::onAfterUpdate(Engine& engine) {
   const float dt = engine.time().deltaTime;
-  for (ParticleSystem* system : particleSystems_)
+  for (ParticleSystem* system : particleSystems_) {
     system->simulate(dt);
+  }
 }
 
 }  // namespace rl

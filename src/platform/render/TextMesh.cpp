@@ -6,13 +6,15 @@
 namespace rl {
 
 void TextMesh::onEnable() {
-  if (RenderWorld* world = engine().service<RenderWorld>())
+  if (RenderWorld* world = engine().service<RenderWorld>()) {
     world->add(*this);
+  }
 }
 
 void TextMesh::onDisable() {
-  if (RenderWorld* world = engine().service<RenderWorld>())
+  if (RenderWorld* world = engine().service<RenderWorld>()) {
     world->remove(*this);
+  }
 }
 
 }  // namespace rl

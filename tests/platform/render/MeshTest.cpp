@@ -125,8 +125,9 @@ TEST(Mesh, RecalculateNormalsFollowsTheWinding) {
   m.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
   ASSERT_TRUE(m.setTriangles({0, 1, 2, 0, 2, 3}));
   m.recalculateNormals();
-  for (const Vec3& n : m.normals)
+  for (const Vec3& n : m.normals) {
     expectNear(n, Vec3{0, 0, -1});
+  }
 
   // A vertex used by no triangle gets no direction rather than a made-up one.
   m.vertices.push_back({5, 5, 5});
