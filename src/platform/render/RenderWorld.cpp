@@ -1,0 +1,40 @@
+#include "platform/render/RenderWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace rl {
+
+const RenderWorld& RenderWorld::of(Engine& engine) {
+  static const RenderWorld kEmpty;
+  const RenderWorld* world = engine.service<RenderWorld>();
+  return world != nullptr ? *world : kEmpty;
+}
+
+void RenderWorld::setScreenSize(int width, int height) {
+  screenWidth_ = std::max(width, 1);
+  screenHeight_ = std::max(height, 1);
+}
+
+void RenderWorld::setQualityLevel(int level) {
+  qualityLevel_ = std::clamp(level, 0, kQualityLevels - 1);
+}
+
+std::vector<Camera*> RenderWorld::camerasByDepth() const {
+  std::vector<Camera*> out = cameras_;
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+void RenderWorld::onAfterUpdate(Engine& engine) {
+  const float dt = engine.time().deltaTime;
+  for (ParticleSystem* system : particleSystems_) {
+    system->simulate(dt);
+  }
+}
+
+}  // namespace rl

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/EngineService.h"
+
+namespace rl {
+
+class Camera;
+class Light;
+class ParticleSystem;
+class Renderer;
+class TextMesh;
+
+/// What there is to draw, for the window front end, and the screen it is drawn on.
+/// Cameras, renderers, lights, particle systems and 3-D texts enter its lists while they
+/// are enabled on active objects, in the order they were enabled. Each frame, after the
+/// component updates, it advances every listed particle system by the frame's game time.
+class RenderWorld : public EngineService {
+ public:
+  static constexpr int kDefaultScreenWidth = 1280;
+  static constexpr int kDefaultScreenHeight = 720;
+
+  /// The engine's render world, or an empty one with the default screen when the render
+  /// service is not installed.
+  static const RenderWorld& of(Engine& engine);
+
+  /// Screen size in pixels; the front end sets it from its window. Sizes below one pixel
+  /// are raised to one.
+  void setScreenSize(int width, int height);
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+
+  /// Drawing quality chosen by the settings screen, 0 (fastest) .. kQualityLevels − 1
+  /// (finest); the front end decides what each level draws. Out-of-range levels are
+  /// clamped.
+  static constexpr int kQualityLevels = 6;
+  void setQualityLevel(int level);
+  int qualityLevel() const { return qualityLevel_; }
+
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  /// Enabled cameras in drawing order (rising depth; equal depths in enable order).
+  std::vector<Camera*> camerasByDepth() const;
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
+  const std::vector<TextMesh*>& textMeshes() const { return textMeshes_; }
+
+  void add(Camera& c) { cameras_.push_back(&c); }
+  void remove(Camera& c) { erase(cameras_, &c); }
+  void add(Renderer& r) { renderers_.push_back(&r); }
+  void remove(Renderer& r) { erase(renderers_, &r); }
+  void add(Light& l) { lights_.push_back(&l); }
+  void remove(Light& l) { erase(lights_, &l); }
+  void add(ParticleSystem& p) { particleSystems_.push_back(&p); }
+  void remove(ParticleSystem& p) { erase(particleSystems_, &p); }
+  void add(TextMesh& t) { textMeshes_.push_back(&t); }
+  void remove(TextMesh& t) { erase(textMeshes_, &t); }
+
+  void onAfterUpdate(Engine& engine) override;
+
+ private:
+  template <class T>
+  static void erase(std::vector<T*>& list, T* item) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (*it == item) {
+        list.erase(it);
+        return;
+      }
+    }
+  }
+
+  int screenWidth_ = kDefaultScreenWidth;
+  int screenHeight_ = kDefaultScreenHeight;
+  int qualityLevel_ = 3;
+  std::vector<Camera*> cameras_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Light*> lights_;
+  std::vector<ParticleSystem*> particleSystems_;
+  std::vector<TextMesh*> textMeshes_;
+};
+
+}  // namespace rl
