@@ -95,6 +95,7 @@ void PanelSlide::MoveIn() {
 
 void PanelSlide::MoveOut() {
   getReady();
+  autoPlayDue_ = false;
   if (state_ == State::Out || state_ == State::MovingOut)
     return;
   if (!object().activeInHierarchy()) {

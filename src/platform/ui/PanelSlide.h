@@ -57,7 +57,8 @@ class PanelSlide : public Component {
   void onDestroy() override;
 
   /// Slides in from off-screen (or back from where a slide out has got to). Nothing
-  /// happens when it is in or already moving in.
+  /// happens when it is in or already moving in. Either move, asked for before the first
+  /// update, takes the place of automatic play.
   void MoveIn();
   /// Slides out from where it is. Nothing happens when it is out or already moving out.
   void MoveOut();
@@ -81,7 +82,7 @@ class PanelSlide : public Component {
   Vec2 inPosition_{0, 0};
   Edge edge_ = Edge::Left;
   Easing easing_ = Easing::EaseOutQuad;
-  State state_ = State::In;
+  State state_ = State::Out;  // a panel never switched on is out
   TweenId slide_ = 0;
   bool autoPlayDue_ = false;
   bool ready_ = false;

@@ -12,6 +12,8 @@ struct LayoutCase {
   ScreenRect expected;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
+
 class RectLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(RectLayout, PlacesTheWidgetInsideItsParent) {
