@@ -154,7 +154,7 @@ Vec2 PanelSlide::outPosition() const {
   if (rect_ == nullptr)
     return inPosition_;
   const UiService* ui = engine().service<UiService>();
-  const Vec2 screenSize = ui != nullptr ? ui->screenSize() : UiService().screenSize();
+  const Vec2 screenSize = ui != nullptr ? ui->screenSize() : kDefaultScreenSize;
   // Where the panel covers the screen when in, and how far it must go to clear the edge.
   const ScreenRect home =
       RectTransform::layout(rect_->parentRect(screenSize), rect_->anchorMin, rect_->anchorMax,

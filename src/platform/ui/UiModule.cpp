@@ -24,7 +24,7 @@ void installUi(Engine& engine, const PlatformOptions& options) {
   registry.add<Toggle>();
   registry.add<Slider>();
   registry.add<PanelSlide>();
-  engine.addService<UiService>();
+  engine.addService<UiService>(engine);
   engine.addService<Tweens>(engine);
 }
 

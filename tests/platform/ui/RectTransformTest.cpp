@@ -12,7 +12,9 @@ struct LayoutCase {
   ScreenRect expected;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class RectLayout : public ::testing::TestWithParam<LayoutCase> {};
 
