@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace rl {
 namespace {
@@ -14,6 +15,14 @@ constexpr double kEndTolerance = 1e-6;
 }  // namespace
 
 TweenId Tweens::valueTo(SceneObject& target, ValueTween tween) {
+  // A misspelt operation is named once here, not by every step's message.
+  for (std::string* name : {&tween.onUpdate, &tween.onComplete}) {
+    if (!name->empty() && !engine_.registry().anyHasMethod(*name)) {
+      Log::warning("tween on {}: no component type has an operation named \"{}\"", target.path(),
+                   *name);
+      name->clear();
+    }
+  }
   Running running;
   running.id = nextId_++;
   running.target = Ref<SceneObject>(&target);

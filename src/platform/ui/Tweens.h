@@ -43,6 +43,8 @@ class Tweens : public EngineService {
  public:
   explicit Tweens(Engine& engine) : engine_(engine) {}
 
+  /// Starts a tween of `target`. An operation name that no component type has is logged
+  /// once and left out.
   TweenId valueTo(SceneObject& target, ValueTween tween);
   /// The common case: report each value to the operation `onUpdate` of the target's
   /// components and the end to `onComplete` (none when empty).

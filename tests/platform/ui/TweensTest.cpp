@@ -87,6 +87,17 @@ TEST_F(TweenService, NamedOperationsOfTheTargetReceiveEachValueAndTheEnd) {
             (std::vector<std::string>{"Volume 1", "Volume 0.5", "Volume 0", "Pause"}));
 }
 
+TEST_F(TweenService, AMisspeltOperationIsNamedOnceAndTheRestStillRuns) {
+  LogCapture cap;
+  tweens().valueTo(target, 0, 1, 0.5f, "UpdateArmour", "Pause");
+  engine.runFrames(4, 0.25f);
+  EXPECT_EQ(cap.countAtLeast(LogLevel::Warning), 1);
+  EXPECT_TRUE(
+      cap.contains("tween on /GP_Manager: no component type has an operation named "
+                   "\"UpdateArmour\""));
+  EXPECT_EQ(receiver.calls, (std::vector<std::string>{"Pause"}));
+}
+
 TEST_F(TweenService, EasedValuesFollowTheEasing) {
   ValueTween t = recorded(0, 100, 1);
   t.easing = Easing::EaseInOutSine;
