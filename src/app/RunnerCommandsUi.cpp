@@ -19,8 +19,9 @@ using Words = std::vector<std::string>;
 
 SceneObject* objectAt(Runner& r, const std::string& path) {
   SceneObject* object = r.engine().find(path);
-  if (object == nullptr)
+  if (object == nullptr) {
     r.fail("no object at \"" + path + "\"");
+  }
   return object;
 }
 
@@ -28,11 +29,13 @@ SceneObject* objectAt(Runner& r, const std::string& path) {
 template <class T>
 T* widgetAt(Runner& r, const std::string& path) {
   SceneObject* object = objectAt(r, path);
-  if (object == nullptr)
+  if (object == nullptr) {
     return nullptr;
+  }
   T* widget = object->component<T>();
-  if (widget == nullptr)
+  if (widget == nullptr) {
     r.fail(path + " has no " + T::kTypeName);
+  }
   return widget;
 }
 
@@ -50,32 +53,39 @@ std::string number(float v) {
 
 bool tap(Runner& r, const Words& a) {
   SceneObject* object = objectAt(r, a[0]);
-  if (object == nullptr)
+  if (object == nullptr) {
     return false;
+  }
   if (Button* button = object->component<Button>()) {
-    if (!button->press())
+    if (!button->press()) {
       noteUnusable(a[0], "tap");
+    }
     return true;
   }
   if (Toggle* toggle = object->component<Toggle>()) {
-    if (!toggle->press())
+    if (!toggle->press()) {
       noteUnusable(a[0], "tap");
+    }
     return true;
   }
   return r.fail(a[0] + " has no Button or Toggle");
 }
 
 bool toggle(Runner& r, const Words& a) {
-  if (a[1] != "on" && a[1] != "off")
+  if (a[1] != "on" && a[1] != "off") {
     return r.fail("toggle needs on or off, got \"" + a[1] + "\"");
+  }
   Toggle* t = widgetAt<Toggle>(r, a[0]);
-  if (t == nullptr)
+  if (t == nullptr) {
     return false;
+  }
   const bool wanted = a[1] == "on";
-  if (t->isOn() == wanted)
+  if (t->isOn() == wanted) {
     return true;
-  if (!t->press())
+  }
+  if (!t->press()) {
     noteUnusable(a[0], "toggle");
+  }
   return true;
 }
 
@@ -86,10 +96,12 @@ bool slide(Runner& r, const Words& a) {
     return r.fail("slide needs a number, got \"" + a[1] + "\"");
   }
   Slider* s = widgetAt<Slider>(r, a[0]);
-  if (s == nullptr)
+  if (s == nullptr) {
     return false;
-  if (!s->dragTo(value))
+  }
+  if (!s->dragTo(value)) {
     noteUnusable(a[0], "slide");
+  }
   return true;
 }
 
@@ -103,43 +115,49 @@ void appendUiCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerPr
   probes.push_back(
       {"text", 1, "text /Path", [](Runner& r, const Words& a) -> std::optional<std::string> {
          const Text* t = widgetAt<Text>(r, a[0]);
-         if (t == nullptr)
+         if (t == nullptr) {
            return std::nullopt;
+         }
          return t->text;
        }});
   probes.push_back(
       {"active", 1, "active /Path", [](Runner& r, const Words& a) -> std::optional<std::string> {
          const SceneObject* o = objectAt(r, a[0]);
-         if (o == nullptr)
+         if (o == nullptr) {
            return std::nullopt;
+         }
          return o->activeInHierarchy() ? "true" : "false";
        }});
   probes.push_back({"value", 1, "value /Path (slider)",
                     [](Runner& r, const Words& a) -> std::optional<std::string> {
                       const Slider* s = widgetAt<Slider>(r, a[0]);
-                      if (s == nullptr)
+                      if (s == nullptr) {
                         return std::nullopt;
+                      }
                       return number(s->value());
                     }});
   probes.push_back({"fill", 1, "fill /Path (image fill amount)",
                     [](Runner& r, const Words& a) -> std::optional<std::string> {
                       const Image* i = widgetAt<Image>(r, a[0]);
-                      if (i == nullptr)
+                      if (i == nullptr) {
                         return std::nullopt;
+                      }
                       return number(i->fillAmount());
                     }});
   probes.push_back({"toggled", 1, "toggled /Path (on or off)",
                     [](Runner& r, const Words& a) -> std::optional<std::string> {
                       const Toggle* t = widgetAt<Toggle>(r, a[0]);
-                      if (t == nullptr)
+                      if (t == nullptr) {
                         return std::nullopt;
+                      }
                       return t->isOn() ? "on" : "off";
                     }});
   probes.push_back({"panel", 1, "panel /Path (In, MovingIn, Out or MovingOut)",
                     [](Runner& r, const Words& a) -> std::optional<std::string> {
                       const PanelSlide* p = widgetAt<PanelSlide>(r, a[0]);
-                      if (p == nullptr)
+                      if (p == nullptr) {
                         return std::nullopt;
+                      }
                       return PanelSlide::stateName(p->state());
                     }});
 }

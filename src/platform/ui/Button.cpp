@@ -3,8 +3,9 @@
 namespace rl {
 
 bool Button::press() {
-  if (!canBeUsed())
+  if (!canBeUsed()) {
     return false;
+  }
   onClick.invoke();
   return true;
 }

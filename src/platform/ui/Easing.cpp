@@ -60,8 +60,9 @@ float ease(Easing easing, float t) {
 
 const char* easingName(Easing easing) {
   for (const Named& n : kNames) {
-    if (n.easing == easing)
+    if (n.easing == easing) {
       return n.name;
+    }
   }
   return "linear";
 }

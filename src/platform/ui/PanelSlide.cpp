@@ -26,8 +26,9 @@ void PanelSlide::awake() {
 }
 
 void PanelSlide::getReady() {
-  if (ready_)
+  if (ready_) {
     return;
+  }
   ready_ = true;
   state_ = object().activeInHierarchy() ? State::In : State::Out;
 
@@ -66,38 +67,47 @@ void PanelSlide::onEnable() {
 void PanelSlide::update() {
   // Automatic play is decided on the first update after being switched on, so that a
   // menu that turns it off when it is made is heard whatever order the scene woke in.
-  if (!autoPlayDue_)
+  if (!autoPlayDue_) {
     return;
+  }
   autoPlayDue_ = false;
   const UiService* ui = engine().service<UiService>();
   const bool autoPlay = ui == nullptr || ui->panelAutoPlay();
-  if (!playOnEnable || !autoPlay || state_ == State::MovingIn)
+  if (!playOnEnable || !autoPlay || state_ == State::MovingIn) {
     return;
+  }
   place(outPosition());
   slideTo(inPosition_, State::MovingIn, State::In);
 }
 
 void PanelSlide::onDestroy() {
-  if (Tweens* tweens = engine().service<Tweens>())
+  if (Tweens* tweens = engine().service<Tweens>()) {
     tweens->stop(slide_);
+  }
 }
 
 void PanelSlide::MoveIn() {
   getReady();
-  if (state_ == State::In || state_ == State::MovingIn)
+  if (state_ == State::In || state_ == State::MovingIn) {
+    autoPlayDue_ = false;
     return;
-  if (state_ == State::Out)
+  }
+  if (state_ == State::Out) {
     place(outPosition());
+  }
   slideTo(inPosition_, State::MovingIn, State::In);
-  if (!object().activeSelf())
+  if (!object().activeSelf()) {
     object().setActive(true);
+  }
+  autoPlayDue_ = false;  // switching it on asked for automatic play; this move replaces it
 }
 
 void PanelSlide::MoveOut() {
   getReady();
   autoPlayDue_ = false;
-  if (state_ == State::Out || state_ == State::MovingOut)
+  if (state_ == State::Out || state_ == State::MovingOut) {
     return;
+  }
   if (!object().activeInHierarchy()) {
     // Nothing on screen to watch: it is out at once.
     place(outPosition());
@@ -109,8 +119,9 @@ void PanelSlide::MoveOut() {
 
 void PanelSlide::slideTo(const Vec2& end, State moving, State arrived) {
   Tweens* tweens = engine().service<Tweens>();
-  if (tweens != nullptr && slide_ != 0)
+  if (tweens != nullptr && slide_ != 0) {
     tweens->stop(slide_);
+  }
   state_ = moving;
   if (tweens == nullptr) {
     place(end);
@@ -124,26 +135,30 @@ void PanelSlide::slideTo(const Vec2& end, State moving, State arrived) {
   tween.easing = easing_;
   tween.ignoreTimeScale = ignoreTimeScale;
   tween.update = [self, start, end](float k) {
-    if (PanelSlide* p = self.get())
+    if (PanelSlide* p = self.get()) {
       p->place(start + (end - start) * k);
+    }
   };
   tween.complete = [self, arrived] {
-    if (PanelSlide* p = self.get())
+    if (PanelSlide* p = self.get()) {
       p->arrive(arrived);
+    }
   };
   slide_ = tweens->valueTo(object(), std::move(tween));
 }
 
 void PanelSlide::place(const Vec2& anchoredPosition) {
-  if (rect_ != nullptr)
+  if (rect_ != nullptr) {
     rect_->anchoredPosition = anchoredPosition;
+  }
 }
 
 void PanelSlide::arrive(State arrived) {
   state_ = arrived;
   slide_ = 0;
-  if (arrived == State::Out && hideWhenOut)
+  if (arrived == State::Out && hideWhenOut) {
     object().setActive(false);
+  }
 }
 
 Vec2 PanelSlide::currentPosition() const {
@@ -151,8 +166,9 @@ Vec2 PanelSlide::currentPosition() const {
 }
 
 Vec2 PanelSlide::outPosition() const {
-  if (rect_ == nullptr)
+  if (rect_ == nullptr) {
     return inPosition_;
+  }
   const UiService* ui = engine().service<UiService>();
   const Vec2 screenSize = ui != nullptr ? ui->screenSize() : kDefaultScreenSize;
   // Where the panel covers the screen when in, and how far it must go to clear the edge.

@@ -17,20 +17,24 @@ ScreenRect RectTransform::layout(const ScreenRect& parent, const Vec2& anchorMin
 
 ScreenRect RectTransform::parentRect(const Vec2& screenSize) const {
   const ScreenRect screen{{0, 0}, screenSize};
-  if (object().component<Canvas>() != nullptr)
+  if (object().component<Canvas>() != nullptr) {
     return screen;
+  }
   SceneObject* parent = object().parent();
-  if (parent == nullptr)
+  if (parent == nullptr) {
     return screen;
-  if (const auto* above = parent->component<RectTransform>())
+  }
+  if (const auto* above = parent->component<RectTransform>()) {
     return above->screenRect(screenSize);
+  }
   return screen;
 }
 
 ScreenRect RectTransform::screenRect(const Vec2& screenSize) const {
   // A canvas covers the whole screen whatever its own settings say.
-  if (object().component<Canvas>() != nullptr)
+  if (object().component<Canvas>() != nullptr) {
     return ScreenRect{{0, 0}, screenSize};
+  }
   return layout(parentRect(screenSize), anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition);
 }
 

@@ -6,8 +6,9 @@
 namespace rl {
 
 bool Selectable::canBeUsed() const {
-  if (!interactable_ || !isActiveAndEnabled())
+  if (!interactable_ || !isActiveAndEnabled()) {
     return false;
+  }
   const Canvas* canvas = object().componentInParent<Canvas>();
   return canvas == nullptr || canvas->takesInput();
 }

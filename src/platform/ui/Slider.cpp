@@ -18,24 +18,28 @@ void Slider::awake() {
 }
 
 float Slider::constrain(float value) const {
-  if (std::isnan(value))
+  if (std::isnan(value)) {
     value = minValue_;
-  if (wholeNumbers_)
+  }
+  if (wholeNumbers_) {
     value = std::round(value);
+  }
   return std::clamp(value, minValue_, std::max(minValue_, maxValue_));
 }
 
 void Slider::setValue(float value) {
   const float fitted = constrain(value);
-  if (fitted == value_)
+  if (fitted == value_) {
     return;
+  }
   value_ = fitted;
   onValueChanged.invoke(value_);
 }
 
 float Slider::normalizedValue() const {
-  if (maxValue_ <= minValue_)
+  if (maxValue_ <= minValue_) {
     return 0;
+  }
   return (value_ - minValue_) / (maxValue_ - minValue_);
 }
 
@@ -51,8 +55,9 @@ void Slider::setWholeNumbers(bool wholeNumbers) {
 }
 
 bool Slider::dragTo(float value) {
-  if (!canBeUsed())
+  if (!canBeUsed()) {
     return false;
+  }
   setValue(value);
   return true;
 }

@@ -3,15 +3,17 @@
 namespace rl {
 
 void Toggle::setIsOn(bool on) {
-  if (on == isOn_)
+  if (on == isOn_) {
     return;
+  }
   isOn_ = on;
   onValueChanged.invoke(isOn_);
 }
 
 bool Toggle::press() {
-  if (!canBeUsed())
+  if (!canBeUsed()) {
     return false;
+  }
   setIsOn(!isOn_);
   return true;
 }

@@ -47,8 +47,9 @@ TweenId Tweens::valueTo(SceneObject& target, float from, float to, float duratio
 void Tweens::stop(const SceneObject& target) {
   for (auto* list : {&running_, &madeDuringPhase_}) {
     for (Running& r : *list) {
-      if (r.target.get() == &target)
+      if (r.target.get() == &target) {
         r.finished = true;
+      }
     }
   }
 }
@@ -56,8 +57,9 @@ void Tweens::stop(const SceneObject& target) {
 void Tweens::stop(TweenId id) {
   for (auto* list : {&running_, &madeDuringPhase_}) {
     for (Running& r : *list) {
-      if (r.id == id)
+      if (r.id == id) {
         r.finished = true;
+      }
     }
   }
 }
@@ -65,8 +67,9 @@ void Tweens::stop(TweenId id) {
 bool Tweens::isRunning(TweenId id) const {
   for (const auto* list : {&running_, &madeDuringPhase_}) {
     for (const Running& r : *list) {
-      if (r.id == id)
+      if (r.id == id) {
         return !r.finished && r.target.get() != nullptr;
+      }
     }
   }
   return false;
@@ -76,8 +79,9 @@ int Tweens::countOf(const SceneObject& target) const {
   int n = 0;
   for (const auto* list : {&running_, &madeDuringPhase_}) {
     for (const Running& r : *list) {
-      if (!r.finished && r.target.get() == &target)
+      if (!r.finished && r.target.get() == &target) {
         ++n;
+      }
     }
   }
   return n;
@@ -87,8 +91,9 @@ size_t Tweens::size() const {
   size_t n = 0;
   for (const auto* list : {&running_, &madeDuringPhase_}) {
     for (const Running& r : *list) {
-      if (!r.finished && r.target.get() != nullptr)
+      if (!r.finished && r.target.get() != nullptr) {
         ++n;
+      }
     }
   }
   return n;
@@ -108,22 +113,25 @@ void Tweens::onTweens(Engine& engine) {
   // Drop the ended ones; tweens made during the phase take their first step next frame.
   std::erase_if(running_, [](const Running& r) { return r.finished; });
   for (Running& r : madeDuringPhase_) {
-    if (!r.finished)
+    if (!r.finished) {
       running_.push_back(std::move(r));
+    }
   }
   madeDuringPhase_.clear();
 }
 
 void Tweens::step(Running& running, float delta, float realDelta) {
-  if (running.finished)
+  if (running.finished) {
     return;
+  }
   SceneObject* target = running.target.get();
   if (target == nullptr) {
     running.finished = true;
     return;
   }
-  if (!target->activeInHierarchy())
+  if (!target->activeInHierarchy()) {
     return;
+  }
 
   // Advance the clock; the first step stays at the start.
   const ValueTween& tween = running.tween;
@@ -139,18 +147,22 @@ void Tweens::step(Running& running, float delta, float realDelta) {
   // Report the value, then the end (unless an update cancelled it). Marked finished
   // first, so that a completion which stops this object's tweens or starts a new one
   // finds nothing half done.
-  if (!tween.onUpdate.empty())
+  if (!tween.onUpdate.empty()) {
     engine_.send(*target, tween.onUpdate, value);
-  if (tween.update)
+  }
+  if (tween.update) {
     tween.update(value);
-  if (!ends || running.finished)
+  }
+  if (!ends || running.finished) {
     return;
+  }
   running.finished = true;
   if (!tween.onComplete.empty() && running.target.get() != nullptr) {
     engine_.send(*target, tween.onComplete);
   }
-  if (tween.complete)
+  if (tween.complete) {
     tween.complete();
+  }
 }
 
 }  // namespace rl

@@ -37,8 +37,9 @@ class UiEvent {
       }
     }
     const std::vector<Listener> listeners = listeners_;
-    for (const Listener& l : listeners)
+    for (const Listener& l : listeners) {
       l(args...);
+    }
   }
 
  private:

@@ -14,8 +14,9 @@ namespace rl {
 namespace {
 
 bool catchesTaps(const SceneObject& o) {
-  if (const Selectable* s = o.component<Selectable>(); s != nullptr && s->enabled())
+  if (const Selectable* s = o.component<Selectable>(); s != nullptr && s->enabled()) {
     return true;
+  }
   const Image* image = o.component<Image>();
   return image != nullptr && image->enabled() && image->raycastTarget;
 }
@@ -24,10 +25,12 @@ bool catchesTaps(const SceneObject& o) {
 /// nested inside are searched on their own.
 void findTopmost(const SceneObject& o, const Vec2& point, const Vec2& screen, bool isRoot,
                  const SceneObject*& topmost) {
-  if (!o.activeInHierarchy())
+  if (!o.activeInHierarchy()) {
     return;
-  if (!isRoot && o.component<Canvas>() != nullptr)
+  }
+  if (!isRoot && o.component<Canvas>() != nullptr) {
     return;
+  }
   if (const RectTransform* rect = o.component<RectTransform>();
       rect != nullptr && catchesTaps(o) && rect->screenRect(screen).contains(point)) {
     topmost = &o;
@@ -45,30 +48,36 @@ SceneObject* UiService::objectAt(const Vec2& point) const {
     return a->sortingOrder > b->sortingOrder;
   });
   for (const Canvas* canvas : canvases) {
-    if (!canvas->takesInput())
+    if (!canvas->takesInput()) {
       continue;
+    }
     const SceneObject* topmost = nullptr;
     findTopmost(canvas->object(), point, screenSize_, true, topmost);
-    if (topmost != nullptr)
+    if (topmost != nullptr) {
       return const_cast<SceneObject*>(topmost);
+    }
   }
   return nullptr;
 }
 
 bool UiService::tapAt(const Vec2& point) {
   SceneObject* hit = objectAt(point);
-  if (hit == nullptr)
+  if (hit == nullptr) {
     return false;
+  }
   // The widget that owns what was hit: the object itself or the nearest one above it
   // (a button's label or picture).
-  if (Button* button = hit->componentInParent<Button>())
+  if (Button* button = hit->componentInParent<Button>()) {
     return button->press();
-  if (Toggle* toggle = hit->componentInParent<Toggle>())
+  }
+  if (Toggle* toggle = hit->componentInParent<Toggle>()) {
     return toggle->press();
+  }
   if (Slider* slider = hit->componentInParent<Slider>()) {
     const RectTransform* rect = slider->component<RectTransform>();
-    if (rect == nullptr)
+    if (rect == nullptr) {
       return false;
+    }
     const ScreenRect r = rect->screenRect(screenSize_);
     const float along = r.size.x > 0 ? std::clamp((point.x - r.min.x) / r.size.x, 0.0f, 1.0f) : 0;
     return slider->dragTo(slider->minValue() + along * (slider->maxValue() - slider->minValue()));

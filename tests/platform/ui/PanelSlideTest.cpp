@@ -139,6 +139,18 @@ TEST(PanelAutoPlay, APanelSlidesInByItselfWhenSwitchedOnUnlessTurnedOff) {
   }
 }
 
+TEST(PanelAutoPlay, AMoveAskedForBeforeTheFirstUpdateReplacesAutomaticPlay) {
+  Engine engine{EngineConfig{RIDGELINE_TEST_DATA, 7}};
+  installUi(engine, PlatformOptions{});
+  ASSERT_TRUE(engine.scenes().loadSceneText("test", R"({"name": "Intro", "objects": [
+    {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "PanelSlide"}]}]})"));
+  PanelSlide& title = *engine.find("/Title")->component<PanelSlide>();
+  title.MoveIn();  // already in: stays where it is
+  engine.frame();
+  EXPECT_EQ(title.state(), State::In);
+  EXPECT_EQ(engine.find("/Title")->component<RectTransform>()->anchoredPosition, Vec2(0, 0));
+}
+
 TEST(PanelData, BadSettingsAreNamedOnceAndTheDefaultsUsed) {
   Engine engine{EngineConfig{RIDGELINE_TEST_DATA, 7}};
   installUi(engine, PlatformOptions{});
