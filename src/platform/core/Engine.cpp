@@ -248,6 +248,7 @@ void Engine::destroyNow(SceneObject& object) {
     for (auto& c : o->components_) {
       sequences_.stopAll(*c);
       delayedCalls_.cancelAll(*c);
+      forgetPendingStart(*c);
       if (c->liveIndex_ != SIZE_MAX) {
         live_[c->liveIndex_] = nullptr;
         c->liveIndex_ = SIZE_MAX;
@@ -263,6 +264,12 @@ void Engine::destroyNow(SceneObject& object) {
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
   // Free children before parents is not needed: transforms hold no ownership.
   for (SceneObject* o : tree) removeFromStore(*o);
+}
+
+void Engine::forgetPendingStart(Component& c) {
+  if (!c.startQueued_) return;
+  std::replace(pendingStart_.begin(), pendingStart_.end(), &c, static_cast<Component*>(nullptr));
+  c.startQueued_ = false;
 }
 
 void Engine::removeFromStore(SceneObject& object) {
@@ -285,6 +292,7 @@ void Engine::destroyComponentNow(Component& c) {
   if (c.awoken_) c.onDestroy();
   sequences_.stopAll(c);
   delayedCalls_.cancelAll(c);
+  forgetPendingStart(c);
   if (c.liveIndex_ != SIZE_MAX) {
     live_[c.liveIndex_] = nullptr;
     c.liveIndex_ = SIZE_MAX;
@@ -418,8 +426,8 @@ void Engine::runPendingStarts() {
     std::vector<Component*> batch = std::move(pendingStart_);
     pendingStart_.clear();
     for (Component* c : batch) {
-      // A destroyed component left the live list; its pointer may be gone.
-      if (c->liveIndex_ == SIZE_MAX && c->isDead()) continue;
+      // A component destroyed before its start was cleared from the list.
+      if (c == nullptr) continue;
       c->startQueued_ = false;
       if (c->started_ || !c->isActiveAndEnabled()) continue;
       c->started_ = true;

@@ -120,6 +120,8 @@ class Engine {
   void destroyNow(SceneObject& object);
   void destroyComponentNow(Component& c);
   void removeFromStore(SceneObject& object);
+  /// A component destroyed before its start must not be started from a freed pointer.
+  void forgetPendingStart(Component& c);
   void compactLive();
 
   EngineConfig config_;
