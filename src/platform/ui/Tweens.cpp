@@ -139,7 +139,8 @@ void Tweens::step(Running& running, float delta, float realDelta) {
     running.elapsed += tween.ignoreTimeScale ? realDelta : delta;
   }
   running.started = true;
-  const bool ends = running.elapsed + kEndTolerance >= tween.duration;
+  // A duration that is not a positive number ends at once.
+  const bool ends = !(tween.duration > 0) || running.elapsed + kEndTolerance >= tween.duration;
   const float progress = ends ? 1.0f : static_cast<float>(running.elapsed / tween.duration);
   const float value =
       ends ? tween.to : tween.from + (tween.to - tween.from) * ease(tween.easing, progress);

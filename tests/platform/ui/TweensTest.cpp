@@ -126,11 +126,15 @@ TEST_F(TweenService, ScaledTweensWaitWhilePausedAndRealTimeOnesCarryOn) {
 }
 
 TEST_F(TweenService, AZeroLengthTweenReportsTheEndValueAndCompletesInItsFirstStep) {
-  tweens().valueTo(target, recorded(5, 8, 0));
-  engine.frame();
-  EXPECT_EQ(seen, (std::vector<std::string>{"8", "done"}));
-  engine.frame();
-  EXPECT_EQ(seen.size(), 2u);
+  for (float duration : {0.0f, -1.0f, NAN}) {
+    SCOPED_TRACE(duration);
+    seen.clear();
+    tweens().valueTo(target, recorded(5, 8, duration));
+    engine.frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"8", "done"}));
+    engine.frame();
+    EXPECT_EQ(seen.size(), 2u);
+  }
 }
 
 TEST_F(TweenService, ATweenStartedFromACompletionBeginsNextFrame) {
