@@ -1,12 +1,26 @@
 #include "GameComponents.h"
 
+#include "mission/GP_animation.h"
+#include "mission/GP_manager.h"
+#include "mission/Target.h"
+#include "offers/ExtraItemADs.h"
 #include "platform/data/ComponentRegistry.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/WeaponEffects.h"
 #include "state/AllMissionInfo.h"
 
 namespace rl {
 
 void registerGameComponents(ComponentRegistry& registry) {
   registry.add<AllMissionInfo>();
+  registry.add<GP_manager>();
+  registry.add<GP_animation>();
+  registry.add<Target>();
+  registry.add<CameraControl>();
+  registry.add<FPSPlayer>();
+  registry.add<WeaponEffects>();
+  registry.add<ExtraItemADs>();
 }
 
 }  // namespace rl

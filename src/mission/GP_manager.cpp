@@ -1,0 +1,622 @@
+#include "mission/GP_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mission/GP_animation.h"
+#include "mission/Target.h"
+#include "offers/ExtraItemADs.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/MemoryPrefsStorage.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageEffect.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Tweens.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/WeaponEffects.h"
+#include "state/AllMissionInfo.h"
+#include "state/PlayerPref.h"
+#include "state/StoredKeys.h"
+#include "text/Localization.h"
+#include "text/NumberFormat.h"
+
+namespace rl {
+
+namespace {
+
+void setText(const Ref<Text>& text, const std::string& value) {
+  if (text)
+    text->text = value;
+}
+
+void setActive(const Ref<SceneObject>& object, bool active) {
+  if (object)
+    object->setActive(active);
+}
+
+void setLayerBelow(SceneObject& object, int layer) {
+  object.setLayer(layer);
+  for (Transform* child : object.transform().children())
+    setLayerBelow(child->object(), layer);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- mission start
+
+void GP_manager::start() {
+  setMasterVolume(1);
+
+  Camera* mainCamera = Camera::main(engine());
+  CameraControl* rig = mainCamera ? mainCamera->object().component<CameraControl>() : nullptr;
+  SceneObject* playerObject = rig ? rig->playerObj.get() : nullptr;
+  FPSPlayer* player = playerObject ? playerObject->component<FPSPlayer>() : nullptr;
+  if (!player)
+    return;  // no player in this scene: the manager stays inert
+  WeaponEffectsComponent = playerObject->componentInChildren<WeaponEffects>(true);
+  inert_ = false;
+
+  timer = 0;
+  PlayerPref::DefuseBombTime = GPMissionInfo.TotalExtraItemTime;
+  PlayerPref::isExtraItemPick = GPMissionInfo.IsExtraItemPick;
+  PlayerPref::ExtraTask_achivement = 0;
+  PlayerPref::TotalExtraTask = GPMissionInfo.TotalExtraItemPick;
+  PlayerPref::Fov = 15;
+  PlayerPref::Health = 100;
+  PlayerPref::KillEnemy = 0;
+  PlayerPref::IsGameOver = false;
+  PlayerPref::IsGamePause = false;
+  PlayerPref::isMinesTextShow = false;
+  PlayerPref::isGarnadeThrough = false;
+
+  PlayerPref::TotalDoller = prefs().getInt(StoredKeys::TotalDoller);
+  PlayerPref::TotalMedal = prefs().getInt(StoredKeys::TotalMedal);
+  PlayerPref::is_apply_chang = is_apply_change;
+
+  if (GPZoom.ZoomSlider) {
+    Ref<GP_manager> self(this);
+    GPZoom.ZoomSlider->onValueChanged.addListener([self](float value) {
+      if (self)
+        self->ValueChangeCheck(value);
+    });
+  }
+
+  showKills();
+  bulletLeft = PlayerPref::BulletLeft + 1;  // the first Ammo() always redraws
+  setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
+  setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
+  setActive(GPMain.crossHair1, false);
+
+  prefs().setInt(StoredKeys::enemiesInMission(PlayerPref::MissionNo), PlayerPref::TotalEnemy);
+
+  PlayerPref::TotalGrenade = prefs().getInt(StoredKeys::TotalGarnade);
+  PlayerPref::TotalArmor = prefs().getInt(StoredKeys::TotalArmor);
+  showItemCounts();
+  ArmorAdsShow();
+}
+
+// ---------------------------------------------------------------- every frame
+
+void GP_manager::update() {
+  if (inert_ || PlayerPref::IsGameOver || PlayerPref::IsGamePause)
+    return;
+
+  timer += engine().time().deltaTime;
+  if (!PlayerPref::isExtraItemPick) {
+    minutes = std::floor(timer / 60);
+    seconds = std::fmod(timer, 60.0f);
+  } else {
+    tempt = std::max(0.0f, PlayerPref::DefuseBombTime * 60.0f - timer);
+    minutes = std::floor(tempt / 60);
+    seconds = std::fmod(tempt, 60.0f);
+    if (tempt <= redClockSeconds && GPMain.TxtTime)
+      GPMain.TxtTime->color = redClockColor;
+    if (tempt <= 0) {
+      Camera* mainCamera = Camera::main(engine());
+      Timeover(mainCamera ? mainCamera->transform().position() : transform().position());
+      if (PlayerPref::IsGameOver)
+        return;
+    }
+  }
+  showClock();
+
+  Input* input = engine().service<Input>();
+  if (input && input->isAndroid() && input->backPressed()) {
+    setActive(GPMain.Pause, true);
+    setTimeScale(0);
+  }
+
+  showItemCounts();
+}
+
+void GP_manager::showClock() {
+  setText(GPMain.TxtTime, NumberFormat::composite("{0:0}:{1:00}", {minutes, seconds}));
+}
+
+void GP_manager::showItemCounts() {
+  setText(GPMain.TxtGarnade, NumberFormat::custom(PlayerPref::TotalGrenade, "00"));
+  setText(GPMain.TxtArmor, NumberFormat::custom(PlayerPref::TotalArmor, "00"));
+}
+
+void GP_manager::showKills() {
+  setText(GPMain.TxtKill,
+          std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
+}
+
+void GP_manager::Timeover(const Vec3& point) {
+  SceneObject* playerObject = engine().find("FPS Player");
+  FPSPlayer* player = playerObject ? playerObject->component<FPSPlayer>() : nullptr;
+  if (!player)
+    return;
+  player->ApplyDamage(200);
+  Health(0);
+  if (WeaponEffectsComponent)
+    WeaponEffectsComponent->ExplosionEffect(point);
+  // The countdown stays at zero while an armour soaks the blow, so this runs every frame;
+  // one pending end is enough.
+  if (!isCallPending("GameOver"))
+    callLater("GameOver", 1);
+}
+
+// ---------------------------------------------------------------- display
+
+void GP_manager::Health(float health) {
+  PlayerPref::Health = static_cast<int>(std::clamp(health, 0.0f, 100.0f));
+  const float h = std::clamp(std::nearbyint(health), 0.0f, 100.0f);  // halves to even
+
+  SceneObject* barSimple = GPMain.powerbar ? GPMain.powerbar->findChild("bar_simple") : nullptr;
+  SceneObject* barGlow = GPMain.powerbar ? GPMain.powerbar->findChild("bar_glow") : nullptr;
+  const bool low = h < 40;
+  setActive(GPMain.healthanimation, low);
+  if (barSimple)
+    barSimple->setActive(!low);
+  if (barGlow)
+    barGlow->setActive(low);
+  if (Image* fill = barSimple ? barSimple->component<Image>() : nullptr)
+    fill->setFillAmount(std::clamp(PlayerPref::Health * 0.01f, 0.0f, 1.0f));
+}
+
+void GP_manager::Ammo() {
+  if (bulletLeft == PlayerPref::BulletLeft)
+    return;
+  bulletLeft = PlayerPref::BulletLeft;
+  setText(GPMain.TxtAmmo,
+          std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo));
+}
+
+void GP_manager::Reset() {
+  setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
+  setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
+  showItemCounts();
+}
+
+void GP_manager::Amo(int amo, int bulletleft) {
+  setText(GPMain.TxtBulletLeft, std::to_string(bulletleft) + "/" + std::to_string(amo));
+}
+
+void GP_manager::CrossHairShow() {
+  setActive(GPMain.crossHair1, true);
+}
+
+void GP_manager::CrossHairHide() {
+  setActive(GPMain.crossHair1, false);
+}
+
+void GP_manager::CrossHairColer_red() {
+  if (Image* image = GPMain.crossHair1 ? GPMain.crossHair1->component<Image>() : nullptr)
+    image->color = Color{1, 0, 0, 1};
+}
+
+void GP_manager::CrossHairColer_white() {
+  if (Image* image = GPMain.crossHair1 ? GPMain.crossHair1->component<Image>() : nullptr)
+    image->color = Color{1, 1, 1, 1};
+}
+
+void GP_manager::healthTextanimate() {
+  if (ExtraItemADs* notices = offers())
+    notices->healthfull_in();
+}
+
+void GP_manager::magzinefullanimation() {
+  ExtraItemADs* notices = offers();
+  if (!notices)
+    return;
+  if (notices->TxtAmo)
+    notices->TxtAmo->text =
+        std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo);
+  notices->MagazineFull_in();
+}
+
+// ---------------------------------------------------------------- kills
+
+void GP_manager::KillEnemy() {
+  showKills();
+  saveTotalEnemiesInMission();
+  SaveTotalEnemiesKillInAllMission();
+  SaveTotalEnemiesKillByWeapon();
+  CheckMissionCompleteCondition();
+  if (Target* areas = object().component<Target>())
+    areas->checkClearArea();
+}
+
+// ---------------------------------------------------------------- scope
+
+void GP_manager::Zoom_in1() {
+  setActive(GPZoom.MainMenu, false);
+  setActive(GPZoom.Jump, false);
+  setActive(GPZoom.garnade, false);
+  setActive(GPZoom.Gun, false);
+  setActive(GPZoom.MoveInput, false);
+  startSequence(SetLayerOnAll(scopedGunLayer, 0.25f));
+  if (GPZoom.ZoomSlider) {
+    GPZoom.ZoomSlider->setValue(25);
+    PlayerPref::Fov = static_cast<int>(GPZoom.ZoomSlider->value());
+  }
+  for (const Ref<SceneObject>& cross : {GPMain.crossHair1, GPMain.crossCentre}) {
+    if (Image* image = cross ? cross->component<Image>() : nullptr)
+      image->setEnabled(false);
+  }
+  setActive(GPMain.crossHair1, false);
+  PlayerPref::IsZoom = true;
+}
+
+void GP_manager::Zoom_out() {
+  PlayerPref::IsZoom = false;
+  setActive(GPZoom.Zoomimage, false);
+  setActive(GPZoom.MainMenu, true);
+  setActive(GPZoom.Jump, true);
+  setActive(GPZoom.garnade, true);
+  setActive(GPZoom.Gun, true);
+  setActive(GPZoom.MoveInput, true);
+  startSequence(SetLayerOnAll(weaponLayer, 0));
+  if (GPZoom.WeaponCamera)
+    GPZoom.WeaponCamera->fieldOfView = 90;
+  for (const Ref<SceneObject>& cross : {GPMain.crossHair1, GPMain.crossCentre}) {
+    if (Image* image = cross ? cross->component<Image>() : nullptr)
+      image->setEnabled(true);
+  }
+  setActive(GPMain.crossHair1, false);
+}
+
+Sequence GP_manager::SetLayerOnAll(int layer, float delay) {
+  co_await wait(delay);
+  SceneObject* gun = PlayerPref::CurrentGun.get();
+  if (!gun)
+    co_return;
+  setActive(GPMain.crossHair1, false);
+  setLayerBelow(*gun, layer);
+  if (layer == scopedGunLayer)
+    setActive(GPZoom.Zoomimage, true);
+}
+
+void GP_manager::ValueChangeCheck(float value) {
+  PlayerPref::Fov = static_cast<int>(value);
+  PlayerPref::IsGameOver = false;
+  PlayerPref::IsGamePause = false;
+}
+
+// ---------------------------------------------------------------- grenades and armour
+
+void GP_manager::usegarnade() {
+  PlayerPref::TotalGrenade = std::max(0, prefs().getInt(StoredKeys::TotalGarnade) - 1);
+  prefs().setInt(StoredKeys::TotalGarnade, PlayerPref::TotalGrenade);
+  setText(GPMain.TxtGarnade, std::to_string(PlayerPref::TotalGrenade));
+}
+
+void GP_manager::usearmor() {
+  PlayerPref::TotalArmor = prefs().getInt(StoredKeys::TotalArmor);
+  if (PlayerPref::IsPickArmor || PlayerPref::TotalArmor < 1)
+    return;
+  PlayerPref::TotalArmor = std::max(0, PlayerPref::TotalArmor - 1);
+  prefs().setInt(StoredKeys::TotalArmor, PlayerPref::TotalArmor);
+  setText(GPMain.TxtArmor, NumberFormat::custom(PlayerPref::TotalArmor, "00"));
+  if (GPMain.ImgArmor)
+    GPMain.ImgArmor->setFillAmount(1);
+  PlayerPref::IsPickArmor = true;
+  setActive(GPMain.GlowArmor, true);
+  if (ExtraItemADs* notices = offers())
+    notices->armorPick_in();
+}
+
+void GP_manager::StartArmor() {
+  armortime = 1;
+  const float duration = prefs().getInt(StoredKeys::UpgradeArmor) * 5.0f;
+  if (Tweens* tweens = engine().service<Tweens>())
+    tweens->valueTo(object(), armortime, armortime * 0, duration, "UpdateArmor", "armorend");
+}
+
+void GP_manager::UpdateArmor(float newvalue) {
+  if (GPMain.ImgArmor)
+    GPMain.ImgArmor->setFillAmount(std::clamp(newvalue, 0.0f, 1.0f));
+}
+
+void GP_manager::armorend() {
+  PlayerPref::IsPickArmor = false;
+  PlayerPref::IsStartArmor = false;
+  setActive(GPMain.GlowArmor, false);
+  ArmorAdsShow();
+}
+
+void GP_manager::ArmorAdsShow() {
+  PlayerPref::IsPickArmor = false;
+  PlayerPref::IsStartArmor = false;
+  setActive(GPMain.ArmorAds, PlayerPref::TotalArmor < 1);
+}
+
+void GP_manager::jsjsjsjsjsjjsjsjsjs() {
+  PlayerPref::TotalArmor = std::max(0, prefs().getInt(StoredKeys::TotalArmor) + 1);
+  prefs().setInt(StoredKeys::TotalArmor, PlayerPref::TotalArmor);
+  ArmorAdsShow();
+}
+
+// ---------------------------------------------------------------- pause
+
+void GP_manager::Pause() {
+  requestInterstitial();
+  setMasterVolume(0);
+  pauseMusic();
+  setText(GPGamePause.hint, randomHint());
+  PlayerPref::IsGamePause = true;
+  setTimeScale(0);
+}
+
+void GP_manager::Resume() {
+  setMasterVolume(1);
+  musiconnoff();
+  setTimeScale(1);
+  PlayerPref::IsGamePause = false;
+}
+
+void GP_manager::musiconnoff() {
+  if (!GPGamePause.music)
+    return;
+  if (prefs().getInt(StoredKeys::Music) == 1)
+    GPGamePause.music->Play();
+  else
+    GPGamePause.music->UnPause();
+}
+
+void GP_manager::setting() {
+  setTimeScale(0);
+}
+
+void GP_manager::unsetting() {
+  setTimeScale(1);
+}
+
+// ---------------------------------------------------------------- mission end
+
+void GP_manager::CheckMissionCompleteCondition() {
+  if (PlayerPref::KillEnemy < PlayerPref::TotalEnemy)
+    return;
+  // More kills in the two seconds before the complete panel must not book the win again.
+  if (successDecided_ || ended_)
+    return;
+  if (!GPMissionInfo.IsExtraItemPick) {
+    successDecided_ = true;
+    ratesusandlevelcompletesave();
+    callLater("GameCompleted", 2);
+    callLater("TimeControll", 3);
+    return;
+  }
+  GP_animation* notices = object().component<GP_animation>();
+  if (PlayerPref::ExtraTask_achivement >= GPMissionInfo.TotalExtraItemPick) {
+    if (notices)
+      notices->ExtraTaskCompleteHide();
+    successDecided_ = true;
+    ratesusandlevelcompletesave();
+    callLater("GameCompleted", 2);
+    callLater("TimeControll", 3);
+  }
+  if (PlayerPref::ExtraTask_achivement == 0 && notices)
+    notices->TargetTaskTextShow();
+}
+
+void GP_manager::ratesusandlevelcompletesave() {
+  if (networkReachable && prefs().getInt(StoredKeys::IsRate) == 0)
+    startSequence(ratingPrompt());
+
+  const int unlocked = prefs().getInt(StoredKeys::TotalUnlockLevels);
+  if (unlocked <= PlayerPref::MissionNo)
+    prefs().setInt(StoredKeys::TotalUnlockLevels, PlayerPref::MissionNo + 1);
+  if (PlayerPref::MissionNo == 5)
+    prefs().setInt(StoredKeys::TotalUnlockLevels, 5);
+}
+
+Sequence GP_manager::ratingPrompt() {
+  co_await waitReal(2.7f);
+  if (ExtraItemADs* notices = offers())
+    notices->EnjoyingWindwoAnimate_in();
+}
+
+void GP_manager::TimeControll() {
+  setTimeScale(0);
+}
+
+void GP_manager::GameCompleted() {
+  if (inert_ || ended_)
+    return;  // the mission has already ended as lost: one end, one reward
+  ended_ = true;
+  setMasterVolume(0);
+  pauseMusic();
+  PlayerPref::IsGameOver = true;
+  saveTotalTime();
+  timeSaved_ = true;
+  setActive(GPGameCompleted.Gamecompleted, true);
+  hideMissionControls();
+  setText(GPGameCompleted.Hint, randomHint());
+  setText(GPGameCompleted.TxtQuest, std::to_string(PlayerPref::TotalQuest));
+  setText(GPGameCompleted.TxtCash, "+" + std::to_string(payKills()));
+  setTimeScale(0);
+  requestInterstitial();
+}
+
+void GP_manager::GameOver() {
+  if (inert_ || ended_)
+    return;  // a second death report (the clock and the player both end it) pays nothing
+  ended_ = true;
+  requestInterstitial();
+  setMasterVolume(0);
+  if (Camera* mainCamera = Camera::main(engine())) {
+    if (ImageEffect* tint = mainCamera->object().component<ImageEffect>())
+      tint->setEnabled(true);
+  }
+  pauseMusic();
+  PlayerPref::IsGameOver = true;
+  hideMissionControls();
+  setActive(GPGameOver.GameOver, true);
+  setText(GPGameOver.Hint, randomHint());
+  setText(GPGameOver.Quest, std::to_string(PlayerPref::TotalQuest));
+  setText(GPGameOver.Cash, "+" + std::to_string(payKills()));
+  setTimeScale(0);
+}
+
+int GP_manager::payKills() {
+  const int reward = 2 * PlayerPref::KillEnemy + 12;
+  PlayerPref::TotalDoller = prefs().getInt(StoredKeys::TotalDoller) + reward;
+  prefs().setInt(StoredKeys::TotalDoller, PlayerPref::TotalDoller);
+  return reward;
+}
+
+void GP_manager::hideMissionControls() {
+  setActive(GPMain.Menu, false);
+  setActive(GPMain.Minimap, false);
+  setActive(GPMain.FPSMenu, false);
+}
+
+// ---------------------------------------------------------------- statistics
+
+void GP_manager::saveTotalEnemiesInMission() {
+  const std::string key = StoredKeys::bestKillsInMission(PlayerPref::MissionNo);
+  if (prefs().getInt(key) < PlayerPref::KillEnemy)
+    prefs().setInt(key, PlayerPref::KillEnemy);
+}
+
+void GP_manager::SaveTotalEnemiesKillInAllMission() {
+  prefs().setInt(StoredKeys::TotalKillsAllMissions,
+                 prefs().getInt(StoredKeys::TotalKillsAllMissions) + 1);
+}
+
+void GP_manager::SaveTotalEnemiesKillByWeapon() {
+  const std::string key = StoredKeys::killsByWeapon(PlayerPref::CurrentWeaponName);
+  prefs().setInt(key, prefs().getInt(key) + 1);
+}
+
+void GP_manager::SaveTotalHeadShoot(std::string shottype) {
+  const std::string key = StoredKeys::killsByArea(shottype);
+  const int kills = prefs().getInt(key);
+  if (shottype == "HeadShot") {
+    if (ExtraItemADs* notices = offers())
+      notices->headshoot_in();
+  }
+  prefs().setInt(key, kills + 1);
+}
+
+void GP_manager::saveTotalTime() {
+  PlayerPref::TotalTimePlayed = prefs().getFloat(StoredKeys::TotalTimePlayed) + timer;
+  prefs().setFloat(StoredKeys::TotalTimePlayed, PlayerPref::TotalTimePlayed);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void GP_manager::NextMission() {
+  const int next = PlayerPref::MissionNo + 1;
+  if (prefs().getInt(StoredKeys::TotalUnlockLevels) < next)
+    prefs().setInt(StoredKeys::TotalUnlockLevels, next);
+  PlayerPref::IsComeFromMenu = true;
+  SceneObject* catalogue = engine().find("AllMissionInfo");
+  info = catalogue ? catalogue->component<AllMissionInfo>() : nullptr;
+  if (!info) {
+    Log::warning(
+        "{}: no \"AllMissionInfo\" object with a mission catalogue; next mission not loaded",
+        object().path());
+    return;
+  }
+  PlayerPref::LevelNo = next;
+  PlayerPref::MissionNo = next;
+  if (std::optional<AllMissionInfo::Entry> row = info->entry(next - 1)) {
+    PlayerPref::MissionTask = Localization::Get(row->task);
+    PlayerPref::MissionName = Localization::Get(row->name);
+    PlayerPref::TotalEnemy = row->kills;
+  }
+  engine().scenes().loadScene(next);
+}
+
+void GP_manager::Replay() {
+  setTimeScale(1);
+  engine().scenes().loadScene(std::string(engine().scenes().activeScene().name));
+}
+
+void GP_manager::Home() {
+  setTimeScale(1);
+  // The complete step has already counted this mission's time.
+  if (!timeSaved_)
+    saveTotalTime();
+  engine().scenes().loadScene(0);
+}
+
+void GP_manager::RateUs(std::string /*url*/) {
+  prefs().setInt(StoredKeys::IsRate, 1);
+}
+
+void GP_manager::EnjoyingWindow_out() {
+  if (ExtraItemADs* notices = offers())
+    notices->EnjoyingWindwoAnimate_out();
+}
+
+// ---------------------------------------------------------------- helpers
+
+Prefs& GP_manager::prefs() const {
+  if (Prefs* store = engine().service<Prefs>())
+    return *store;
+  static Prefs fallback(std::make_unique<MemoryPrefsStorage>());
+  static bool told = false;
+  if (!told) {
+    Log::error("{}: the engine has no preference store; this run's values are kept in memory",
+               object().path());
+    told = true;
+  }
+  return fallback;
+}
+
+ExtraItemADs* GP_manager::offers() const {
+  return object().component<ExtraItemADs>();
+}
+
+std::string GP_manager::randomHint() {
+  if (hints.empty())
+    return {};
+  const int pick = engine().random().range(0, static_cast<int>(hints.size()));
+  return Localization::Get(hints[static_cast<size_t>(pick)]);
+}
+
+void GP_manager::requestInterstitial() {
+  if (SceneObject* sdk = engine().find("Sdk"))
+    engine().send(*sdk, "showInterstitial", Value(0));
+}
+
+void GP_manager::setMasterVolume(float volume) {
+  if (Audio* audio = engine().service<Audio>())
+    audio->setMasterVolume(volume);
+}
+
+void GP_manager::pauseMusic() {
+  if (GPGamePause.music)
+    GPGamePause.music->Pause();
+}
+
+void GP_manager::setTimeScale(float scale) {
+  engine().time().timeScale = scale;
+}
+
+}  // namespace rl
