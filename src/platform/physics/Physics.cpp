@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
@@ -24,8 +25,9 @@ struct ColliderProxy {
   std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a body's compound
   std::vector<Collider*> colliders;                      // the collider, or the body's parts
   SceneObject* owner = nullptr;
-  RigidBody* dynamicBody = nullptr;  // set when Bullet moves this object
-  RigidBody* attached = nullptr;     // the body the colliders belong to, if any
+  const Transform* transform = nullptr;  // the owner's
+  RigidBody* dynamicBody = nullptr;      // set when Bullet moves this object
+  RigidBody* attached = nullptr;         // the body the colliders belong to, if any
   bool trigger = false;
   uint64_t stamp = 0;  // transform world stamp when last placed or written
   Vec3 scale{1};
@@ -363,6 +365,7 @@ struct Physics::World {
     if (!p->shape)
       return;
     p->owner = &c.object();
+    p->transform = &t;
     p->colliders = {&c};
     p->attached = attached;
     p->trigger = c.isTrigger;
@@ -392,6 +395,7 @@ struct Physics::World {
     auto p = std::make_unique<ColliderProxy>();
     p->scale = t.lossyScale();
     p->owner = &rb.object();
+    p->transform = &t;
     p->dynamicBody = &rb;
     p->attached = &rb;
     auto compound = std::make_unique<btCompoundShape>();
@@ -692,7 +696,8 @@ struct Physics::World {
     hit.normal = safeDirection(toVec(normal));
     hit.distance = distance;
     hit.transform = &hit.collider->transform();
-    hit.rigidbody = p.attached;
+    // Looked up afresh: the collider may have been moved under another body since it was built.
+    hit.rigidbody = hit.collider->attachedRigidbody();
     return hit;
   }
 
@@ -737,6 +742,22 @@ void Physics::onPhysicsStep(Engine&, float step) {
   w.syncMoved();
   // Tell the components.
   w.deliverEvents();
+}
+
+void Physics::onSceneLoaded(Engine&, Scene& scene) {
+  // A scene may set its own gravity as "gravity": [x, y, z] in its settings.
+  const auto it = scene.settings.find("gravity");
+  if (it == scene.settings.end())
+    return;
+  const nlohmann::json& g = *it;
+  const bool valid =
+      g.is_array() && g.size() == 3 && g[0].is_number() && g[1].is_number() && g[2].is_number();
+  if (!valid) {
+    Log::warning("scene {} ({}): settings.gravity must be three numbers; keeping {}, {}, {}",
+                 scene.name, scene.file, world_->gravity.x, world_->gravity.y, world_->gravity.z);
+    return;
+  }
+  setGravity({g[0].get<float>(), g[1].get<float>(), g[2].get<float>()});
 }
 
 Vec3 Physics::gravity() const {

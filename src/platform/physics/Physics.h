@@ -61,9 +61,11 @@ class Physics : public EngineService {
   static Physics* of(Engine& engine);
 
   void onPhysicsStep(Engine& engine, float step) override;
+  /// Takes the scene's "gravity" setting when it has one.
+  void onSceneLoaded(Engine& engine, Scene& scene) override;
 
   // ---- settings ----
-  /// Metres per second squared; (0, -9.81, 0) unless changed.
+  /// Metres per second squared; (0, -9.81, 0) unless changed or set by the scene.
   Vec3 gravity() const;
   void setGravity(const Vec3& gravity);
   /// Switches contacts (and trigger events) between two layers off or back on.
