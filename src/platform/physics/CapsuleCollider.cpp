@@ -18,10 +18,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const Vec3& scale, 
   const float r = std::abs(radius) * std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
   // The straight middle: whatever of the height the two caps leave.
   const float middle = std::max(0.0f, std::abs(height) * s[a] - 2 * r);
-  if (a == 0)
+  if (a == 0) {
     return std::make_unique<btCapsuleShapeX>(r, middle);
-  if (a == 2)
+  }
+  if (a == 2) {
     return std::make_unique<btCapsuleShapeZ>(r, middle);
+  }
   return std::make_unique<btCapsuleShape>(r, middle);
 }
 

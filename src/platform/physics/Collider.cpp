@@ -10,15 +10,17 @@ namespace rl {
 
 RigidBody* Collider::attachedRigidbody() const {
   for (SceneObject* o = &object(); o != nullptr; o = o->parent()) {
-    if (RigidBody* body = o->component<RigidBody>(); body != nullptr && body->inWorld())
+    if (RigidBody* body = o->component<RigidBody>(); body != nullptr && body->inWorld()) {
       return body;
+    }
   }
   return nullptr;
 }
 
 void Collider::refreshShape() {
-  if (Physics* physics = Physics::of(engine()); physics != nullptr && inWorld_)
+  if (Physics* physics = Physics::of(engine()); physics != nullptr && inWorld_) {
     physics->rebuild(object());
+  }
 }
 
 bool Collider::contributesToNavMesh() const {
@@ -34,8 +36,9 @@ void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int
   // A mirrored object turns its faces inside out; swap two corners to keep them outward.
   const bool mirrored = scale.x * scale.y * scale.z < 0;
   const int base = static_cast<int>(vertices.size());
-  for (const Vec3& p : local)
+  for (const Vec3& p : local) {
     vertices.push_back(t.transformPoint(center + p));
+  }
   for (size_t i = 0; i + 2 < localIndices.size(); i += 3) {
     indices.push_back(base + localIndices[i]);
     indices.push_back(base + localIndices[mirrored ? i + 2 : i + 1]);
@@ -45,8 +48,9 @@ void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int
 
 void Collider::onEnable() {
   inWorld_ = true;
-  if (Physics* physics = Physics::of(engine()))
+  if (Physics* physics = Physics::of(engine())) {
     physics->rebuild(object());
+  }
 }
 
 void Collider::onDisable() {
@@ -58,8 +62,9 @@ void Collider::onDisable() {
 }
 
 void Collider::onDestroy() {
-  if (Physics* physics = Physics::of(engine()))
+  if (Physics* physics = Physics::of(engine())) {
     physics->forgetCollider(*this);
+  }
 }
 
 }  // namespace rl

@@ -29,8 +29,9 @@ void MeshCollider::appendLocalTriangles(std::vector<Vec3>& outVertices,
   const std::vector<int>* tris = &triangles;
   if (vertices.empty()) {
     MeshFilter* filter = object().component<MeshFilter>();
-    if (filter == nullptr || !filter->mesh)
+    if (filter == nullptr || !filter->mesh) {
       return;
+    }
     points = &filter->mesh->vertices;
     meshIndices = filter->mesh->allTriangles();
     tris = &meshIndices;
@@ -40,8 +41,9 @@ void MeshCollider::appendLocalTriangles(std::vector<Vec3>& outVertices,
   outVertices.insert(outVertices.end(), points->begin(), points->end());
   for (size_t i = 0; i + 2 < tris->size(); i += 3) {
     const int a = (*tris)[i], b = (*tris)[i + 1], c = (*tris)[i + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count)
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
       continue;
+    }
     outIndices.insert(outIndices.end(), {base + a, base + b, base + c});
   }
 }
@@ -64,8 +66,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale,
   if (forMovingBody) {
     // Bullet moves only convex shapes; a moving mesh collides as the hull of its points.
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vec3& p : points)
+    for (const Vec3& p : points) {
       hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
+    }
     hull->recalcLocalAabb();
     return hull;
   }
@@ -74,8 +77,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(const Vec3& scale,
     const Vec3 p = points[i] * scale;
     return btVector3(p.x, p.y, p.z);
   };
-  for (size_t i = 0; i + 2 < indices.size(); i += 3)
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     mesh->addTriangle(at(indices[i]), at(indices[i + 1]), at(indices[i + 2]));
+  }
   return std::make_unique<OwningMeshShape>(std::move(mesh));
 }
 

@@ -44,6 +44,7 @@ constexpr int kAllGroups = kStaticGroup | kBodyGroup;
 constexpr float kLongestQuery = 100000.0f;  // metres; an "infinite" ray stops here
 constexpr float kTouching = 0.001f;         // contact points closer than this count as touching
 constexpr float kFriction = 0.6f;
+constexpr Vec3 kEarthGravity{0, -9.81f, 0};
 
 btVector3 toBt(const Vec3& v) {
   return {v.x, v.y, v.z};
@@ -76,10 +77,12 @@ Collider* colliderOf(const ColliderProxy& p, int part) {
 
 bool acceptedByQuery(const btBroadphaseProxy* handle, uint32_t layerMask, QueryTriggers triggers) {
   const ColliderProxy* p = proxyOf(static_cast<const btCollisionObject*>(handle->m_clientObject));
-  if (p == nullptr || p->colliders.empty())
+  if (p == nullptr || p->colliders.empty()) {
     return false;
-  if (triggers == QueryTriggers::Ignore && p->trigger)
+  }
+  if (triggers == QueryTriggers::Ignore && p->trigger) {
     return false;
+  }
   return ((layerMask >> layerOf(*p)) & 1u) != 0;
 }
 
@@ -179,11 +182,13 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* b, int, int indexB) override {
     const bool probeIsA = a->getCollisionObject() == probe;
     const ColliderProxy* p = proxyOf((probeIsA ? b : a)->getCollisionObject());
-    if (p == nullptr || p->colliders.empty())
+    if (p == nullptr || p->colliders.empty()) {
       return 0;
+    }
     Collider* c = colliderOf(*p, probeIsA ? indexB : indexA);
-    if (std::find(found.begin(), found.end(), c) == found.end())
+    if (std::find(found.begin(), found.end(), c) == found.end()) {
       found.push_back(c);
+    }
     return 0;
   }
 };
@@ -202,11 +207,13 @@ template <class F>
 void tellComponents(Collider& collider, F&& call) {
   for (SceneObject* object : receiversOf(collider)) {
     std::vector<Ref<Component>> components;
-    for (const auto& c : object->allComponents())
+    for (const auto& c : object->allComponents()) {
       components.emplace_back(c.get());
+    }
     for (auto& ref : components) {
-      if (Component* c = ref.get(); c != nullptr && c->isActiveAndEnabled())
+      if (Component* c = ref.get(); c != nullptr && c->isActiveAndEnabled()) {
         call(*c);
+      }
     }
   }
 }
@@ -257,7 +264,7 @@ struct Physics::World {
   std::set<ColliderPair> ignoredPairs;
   std::vector<Touch> touches;  // as found at the end of the last step
   uint64_t syncedStamp = UINT64_MAX;
-  Vec3 gravity{0, -9.81f, 0};
+  Vec3 gravity = kEarthGravity;
 
   World() {
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
@@ -266,22 +273,27 @@ struct Physics::World {
   }
 
   ~World() {
-    while (!proxies.empty())
+    while (!proxies.empty()) {
       removeProxy(*proxies.back());
+    }
   }
 
   bool pairAllowed(const ColliderProxy& p, const ColliderProxy& q) const {
-    if (p.attached != nullptr && p.attached == q.attached)
+    if (p.attached != nullptr && p.attached == q.attached) {
       return false;  // parts of one body
-    if (p.dynamicBody == nullptr && q.dynamicBody == nullptr && !p.trigger && !q.trigger)
+    }
+    if (p.dynamicBody == nullptr && q.dynamicBody == nullptr && !p.trigger && !q.trigger) {
       return false;
-    if (((layerMatrix[layerOf(p)] >> layerOf(q)) & 1u) == 0)
+    }
+    if (((layerMatrix[layerOf(p)] >> layerOf(q)) & 1u) == 0) {
       return false;
+    }
     if (!ignoredPairs.empty()) {
       for (const Collider* a : p.colliders) {
         for (const Collider* b : q.colliders) {
-          if (ignoredPairs.contains(orderedPair(a, b)))
+          if (ignoredPairs.contains(orderedPair(a, b))) {
             return false;
+          }
         }
       }
     }
@@ -292,10 +304,12 @@ struct Physics::World {
 
   void removeProxy(ColliderProxy& p) {
     world.removeCollisionObject(p.object.get());
-    for (Collider* c : p.colliders)
+    for (Collider* c : p.colliders) {
       c->proxy_ = nullptr;
-    if (p.dynamicBody != nullptr)
+    }
+    if (p.dynamicBody != nullptr) {
       p.dynamicBody->proxy_ = nullptr;
+    }
     const size_t i = p.index;
     if (i != proxies.size() - 1) {
       proxies[i] = std::move(proxies.back());
@@ -314,8 +328,9 @@ struct Physics::World {
 
   static RigidBody* bodyAbove(SceneObject& object) {
     for (SceneObject* o = object.parent(); o != nullptr; o = o->parent()) {
-      if (RigidBody* body = o->component<RigidBody>(); body != nullptr && body->inWorld())
+      if (RigidBody* body = o->component<RigidBody>(); body != nullptr && body->inWorld()) {
         return body;
+      }
     }
     return nullptr;
   }
@@ -323,19 +338,23 @@ struct Physics::World {
   void rebuildObject(SceneObject& object) {
     // Take down what the object had.
     RigidBody* rb = object.component<RigidBody>();
-    if (rb != nullptr && rb->proxy_ != nullptr)
+    if (rb != nullptr && rb->proxy_ != nullptr) {
       removeProxy(*rb->proxy_);
+    }
     const std::vector<Collider*> colliders = object.components<Collider>();
     for (Collider* c : colliders) {
-      if (c->proxy_ != nullptr)
+      if (c->proxy_ != nullptr) {
         removeProxy(*c->proxy_);
+      }
     }
     if (rb != nullptr) {
       auto at = std::find(bodies.begin(), bodies.end(), rb);
-      if (rb->inWorld() && at == bodies.end())
+      if (rb->inWorld() && at == bodies.end()) {
         bodies.push_back(rb);
-      if (!rb->inWorld() && at != bodies.end())
+      }
+      if (!rb->inWorld() && at != bodies.end()) {
         bodies.erase(at);
+      }
       rb->builtKinematic_ = rb->isKinematic;
     }
 
@@ -345,16 +364,18 @@ struct Physics::World {
     const bool dynamic = own != nullptr && !own->isKinematic;
     std::vector<Collider*> parts;
     for (Collider* c : colliders) {
-      if (!c->inWorld())
+      if (!c->inWorld()) {
         continue;
+      }
       if (dynamic && !c->isTrigger) {
         parts.push_back(c);
       } else {
         addFollower(*c, attached);
       }
     }
-    if (dynamic)
+    if (dynamic) {
       addBody(*own, parts);
+    }
   }
 
   void addFollower(Collider& c, RigidBody* attached) {
@@ -362,8 +383,9 @@ struct Physics::World {
     auto p = std::make_unique<ColliderProxy>();
     p->scale = t.lossyScale();
     p->shape = c.makeShape(p->scale, false);
-    if (!p->shape)
+    if (!p->shape) {
       return;
+    }
     p->owner = &c.object();
     p->transform = &t;
     p->colliders = {&c};
@@ -372,8 +394,9 @@ struct Physics::World {
     p->object = std::make_unique<btCollisionObject>();
     p->object->setCollisionShape(p->shape.get());
     int flags = 0;
-    if (c.isTrigger)
+    if (c.isTrigger) {
       flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
     if (attached != nullptr) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       p->object->setActivationState(DISABLE_DEACTIVATION);
@@ -401,8 +424,9 @@ struct Physics::World {
     auto compound = std::make_unique<btCompoundShape>();
     for (Collider* c : solids) {
       std::unique_ptr<btCollisionShape> shape = c->makeShape(p->scale, true);
-      if (!shape)
+      if (!shape) {
         continue;
+      }
       compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c->center * p->scale)),
                               shape.get());
       p->parts.push_back(std::move(shape));
@@ -424,15 +448,17 @@ struct Physics::World {
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_friction = kFriction;
     auto body = std::make_unique<btRigidBody>(info);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
       rb.inverseInertia_[i] = inertia[i] > 0 ? 1.0f / inertia[i] : 0.0f;
+    }
     p->object = std::move(body);
     ColliderProxy& proxy = addProxy(std::move(p));
     place(proxy);
     world.addRigidBody(static_cast<btRigidBody*>(proxy.object.get()), kBodyGroup,
                        proxy.colliders.empty() ? 0 : kAllGroups);
-    for (Collider* c : proxy.colliders)
+    for (Collider* c : proxy.colliders) {
       c->proxy_ = &proxy;
+    }
     rb.proxy_ = &proxy;
   }
 
@@ -443,36 +469,43 @@ struct Physics::World {
     const Transform& t = p.owner->transform();
     const Quat rotation = t.rotation();
     Vec3 origin = t.position();
-    if (p.dynamicBody == nullptr)
+    if (p.dynamicBody == nullptr) {
       origin += rotation * (p.colliders.front()->center * p.scale);
+    }
     const btTransform pose(toBt(rotation), toBt(origin));
     p.object->setWorldTransform(pose);
     p.object->setInterpolationWorldTransform(pose);
-    if (p.dynamicBody != nullptr)
+    if (p.dynamicBody != nullptr) {
       p.object->activate(true);
+    }
     p.stamp = t.worldStamp();
-    if (p.object->getBroadphaseHandle() != nullptr)
+    if (p.object->getBroadphaseHandle() != nullptr) {
       world.updateSingleAabb(p.object.get());
+    }
   }
 
   /// Follows every transform that moved since the last look.
   void syncMoved() {
-    if (Transform::latestStamp() == syncedStamp)
+    if (Transform::latestStamp() == syncedStamp) {
       return;
+    }
     std::vector<SceneObject*> rescaled;
     for (auto& p : proxies) {
       const Transform& t = p->owner->transform();
-      if (t.worldStamp() == p->stamp)
+      if (t.worldStamp() == p->stamp) {
         continue;
+      }
       if (t.lossyScale() != p->scale) {
-        if (std::find(rescaled.begin(), rescaled.end(), p->owner) == rescaled.end())
+        if (std::find(rescaled.begin(), rescaled.end(), p->owner) == rescaled.end()) {
           rescaled.push_back(p->owner);
+        }
         continue;
       }
       place(*p);
     }
-    for (SceneObject* o : rescaled)
+    for (SceneObject* o : rescaled) {
       rebuildObject(*o);
+    }
     syncedStamp = Transform::latestStamp();
   }
 
@@ -482,12 +515,15 @@ struct Physics::World {
   void takeBodyRequests() {
     const std::vector<RigidBody*> snapshot = bodies;
     for (RigidBody* rb : snapshot) {
-      if (rb->isKinematic != rb->builtKinematic_)
+      if (rb->isKinematic != rb->builtKinematic_) {
         rebuildObject(rb->object());
-      if (rb->hasMoveTarget_)
+      }
+      if (rb->hasMoveTarget_) {
         rb->transform().setPosition(rb->moveTarget_);
-      if (rb->hasRotateTarget_)
+      }
+      if (rb->hasRotateTarget_) {
         rb->transform().setRotation(rb->rotateTarget_);
+      }
       rb->hasMoveTarget_ = rb->hasRotateTarget_ = false;
     }
   }
@@ -496,22 +532,26 @@ struct Physics::World {
   void prepareBodies(float step) {
     for (RigidBody* rb : bodies) {
       ColliderProxy* p = rb->proxy_;
-      if (p == nullptr)
+      if (p == nullptr) {
         continue;
+      }
       auto* body = static_cast<btRigidBody*>(p->object.get());
       if (rb->mass > 0 && rb->mass != body->getMass()) {
         btVector3 inertia(0.1f * rb->mass, 0.1f * rb->mass, 0.1f * rb->mass);
-        if (!p->parts.empty())
+        if (!p->parts.empty()) {
           body->getCollisionShape()->calculateLocalInertia(rb->mass, inertia);
+        }
         body->setMassProps(rb->mass, inertia);
         body->updateInertiaTensor();
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
           rb->inverseInertia_[i] = inertia[i] > 0 ? 1.0f / inertia[i] : 0.0f;
+        }
       }
       rb->velocity *= std::max(0.0f, 1.0f - rb->drag * step);
       rb->angularVelocity *= std::max(0.0f, 1.0f - rb->angularDrag * step);
-      if (rb->freezeRotation)
+      if (rb->freezeRotation) {
         rb->angularVelocity = Vec3(0);
+      }
       body->setAngularFactor(rb->freezeRotation ? 0.0f : 1.0f);
       body->setGravity(rb->useGravity ? toBt(gravity) : btVector3(0, 0, 0));
       body->setLinearVelocity(toBt(rb->velocity));
@@ -520,14 +560,16 @@ struct Physics::World {
       body->applyTorque(toBt(rb->pendingTorque_));
       const bool pushed = rb->pendingForce_ != Vec3(0) || rb->pendingTorque_ != Vec3(0) ||
                           rb->velocity != Vec3(0) || rb->angularVelocity != Vec3(0);
-      if (pushed)
+      if (pushed) {
         body->activate(true);
+      }
       rb->pendingForce_ = rb->pendingTorque_ = Vec3(0);
       p->stepVelocity = rb->velocity;
     }
     for (auto& p : proxies) {
-      if (p->dynamicBody != nullptr || p->attached == nullptr)
+      if (p->dynamicBody != nullptr || p->attached == nullptr) {
         continue;
+      }
       const Vec3 now = p->owner->transform().position();
       p->stepVelocity = step > 0 ? (now - p->lastPosition) / step : Vec3(0);
       p->lastPosition = now;
@@ -538,8 +580,9 @@ struct Physics::World {
   void writeBackBodies() {
     for (RigidBody* rb : bodies) {
       ColliderProxy* p = rb->proxy_;
-      if (p == nullptr)
+      if (p == nullptr) {
         continue;
+      }
       auto* body = static_cast<btRigidBody*>(p->object.get());
       const btTransform& pose = body->getWorldTransform();
       rb->transform().setPositionAndRotation(toVec(pose.getOrigin()), toQuat(pose.getRotation()));
@@ -547,8 +590,9 @@ struct Physics::World {
       rb->velocity = toVec(body->getLinearVelocity());
       rb->angularVelocity = toVec(body->getAngularVelocity());
       const float spin = glm::length(rb->angularVelocity);
-      if (spin > rb->maxAngularVelocity && spin > 0)
+      if (spin > rb->maxAngularVelocity && spin > 0) {
         rb->angularVelocity *= rb->maxAngularVelocity / spin;
+      }
     }
   }
 
@@ -562,19 +606,22 @@ struct Physics::World {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       const ColliderProxy* pa = proxyOf(m->getBody0());
       const ColliderProxy* pb = proxyOf(m->getBody1());
-      if (pa == nullptr || pb == nullptr || pa->colliders.empty() || pb->colliders.empty())
+      if (pa == nullptr || pb == nullptr || pa->colliders.empty() || pb->colliders.empty()) {
         continue;
+      }
       for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& point = m->getContactPoint(j);
-        if (point.getDistance() > kTouching)
+        if (point.getDistance() > kTouching) {
           continue;
+        }
         Collider* a = colliderOf(*pa, point.m_index0);
         Collider* b = colliderOf(*pb, point.m_index1);
         const ColliderPair key = orderedPair(a, b);
         auto [it, added] = at.try_emplace(key, found.size());
-        if (added)
+        if (added) {
           found.push_back(
               {Ref<Collider>(a), Ref<Collider>(b), key, a->isTrigger || b->isTrigger, {}});
+        }
         Touch& touch = found[it->second];
         const bool sameOrder = touch.a.get() == a;
         const Vec3 normalOnB = toVec(point.m_normalWorldOnB);
@@ -589,11 +636,13 @@ struct Physics::World {
   void deliverEvents() {
     std::vector<Touch> now = findTouches();
     std::set<ColliderPair> before;
-    for (const Touch& t : touches)
+    for (const Touch& t : touches) {
       before.insert(t.key);
+    }
     std::set<ColliderPair> still;
-    for (const Touch& t : now)
+    for (const Touch& t : now) {
       still.insert(t.key);
+    }
 
     enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
     struct Event {
@@ -610,8 +659,9 @@ struct Physics::World {
       }
     }
     for (const Touch& t : touches) {
-      if (t.trigger && !still.contains(t.key))
+      if (t.trigger && !still.contains(t.key)) {
         events.push_back({Kind::TriggerExit, t});
+      }
     }
     touches = std::move(now);
 
@@ -619,23 +669,27 @@ struct Physics::World {
     for (Event& e : events) {
       Collider* a = e.touch.a.get();
       Collider* b = e.touch.b.get();
-      if (a == nullptr || b == nullptr)
+      if (a == nullptr || b == nullptr) {
         continue;
+      }
       switch (e.kind) {
         case Kind::TriggerEnter:
           tellComponents(*a, [&](Component& c) { c.onTriggerEnter(*b); });
-          if ((a = e.touch.a.get()) != nullptr)
+          if ((a = e.touch.a.get()) != nullptr) {
             tellComponents(*b, [&](Component& c) { c.onTriggerEnter(*a); });
+          }
           break;
         case Kind::TriggerStay:
           tellComponents(*a, [&](Component& c) { c.onTriggerStay(*b); });
-          if ((a = e.touch.a.get()) != nullptr)
+          if ((a = e.touch.a.get()) != nullptr) {
             tellComponents(*b, [&](Component& c) { c.onTriggerStay(*a); });
+          }
           break;
         case Kind::TriggerExit:
           tellComponents(*a, [&](Component& c) { c.onTriggerExit(*b); });
-          if ((a = e.touch.a.get()) != nullptr)
+          if ((a = e.touch.a.get()) != nullptr) {
             tellComponents(*b, [&](Component& c) { c.onTriggerExit(*a); });
+          }
           break;
         case Kind::CollisionEnter:
           deliverCollision(e.touch);
@@ -663,8 +717,9 @@ struct Physics::World {
     onB.rigidbody = a->attachedRigidbody();
     onB.thisCollider = b;
     onB.contacts = touch.contactsOnA;
-    for (ContactPoint& p : onB.contacts)
+    for (ContactPoint& p : onB.contacts) {
       p.normal = -p.normal;
+    }
     onB.relativeVelocity = -onA.relativeVelocity;
     tellComponents(*a, [&](Component& c) { c.onCollisionEnter(onA); });
     if (touch.a.get() != nullptr && touch.b.get() != nullptr) {
@@ -676,14 +731,16 @@ struct Physics::World {
   void refilterAll() {
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     for (auto& p : proxies) {
-      if (p->object->getBroadphaseHandle() != nullptr)
+      if (p->object->getBroadphaseHandle() != nullptr) {
         cache->cleanProxyFromPairs(p->object->getBroadphaseHandle(), &dispatcher);
+      }
     }
   }
 
   void refilter(const Collider& c) {
-    if (c.proxy_ == nullptr || c.proxy_->object->getBroadphaseHandle() == nullptr)
+    if (c.proxy_ == nullptr || c.proxy_->object->getBroadphaseHandle() == nullptr) {
       return;
+    }
     broadphase.getOverlappingPairCache()->cleanProxyFromPairs(
         c.proxy_->object->getBroadphaseHandle(), &dispatcher);
   }
@@ -711,8 +768,9 @@ struct Physics::World {
     const btTransform to(toBt(rotation), toBt(origin + dir * length));
     ClosestSweep cb(mask, triggers);
     world.convexSweepTest(&shape, from, to, cb);
-    if (cb.object == nullptr)
+    if (cb.object == nullptr) {
       return std::nullopt;
+    }
     const ColliderProxy* p = proxyOf(cb.object);
     return makeHit(*p, cb.part, cb.point, cb.normal, cb.m_closestHitFraction * length);
   }
@@ -728,8 +786,9 @@ Physics* Physics::of(Engine& engine) {
 }
 
 void Physics::onPhysicsStep(Engine&, float step) {
-  if (!(step > 0))
+  if (!(step > 0)) {
     return;
+  }
   World& w = *world_;
   // Game-side changes since the last step: kinematic switches, moves, moved transforms.
   w.takeBodyRequests();
@@ -745,10 +804,13 @@ void Physics::onPhysicsStep(Engine&, float step) {
 }
 
 void Physics::onSceneLoaded(Engine&, Scene& scene) {
-  // A scene may set its own gravity as "gravity": [x, y, z] in its settings.
+  // A scene may set its own gravity as "gravity": [x, y, z] in its settings; others get
+  // the usual pull.
   const auto it = scene.settings.find("gravity");
-  if (it == scene.settings.end())
+  if (it == scene.settings.end()) {
+    setGravity(kEarthGravity);
     return;
+  }
   const nlohmann::json& g = *it;
   const bool valid =
       g.is_array() && g.size() == 3 && g[0].is_number() && g[1].is_number() && g[2].is_number();
@@ -785,8 +847,9 @@ void Physics::ignoreLayerCollision(int layerA, int layerB, bool ignore) {
 }
 
 bool Physics::layersIgnored(int layerA, int layerB) const {
-  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31)
+  if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
     return false;
+  }
   return ((world_->layerMatrix[layerA] >> layerB) & 1u) == 0;
 }
 
@@ -812,12 +875,14 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
   w.syncMoved();
   const Vec3 dir = safeDirection(direction);
   const float length = queryLength(maxDistance);
-  if (dir == Vec3(0) || length <= 0)
+  if (dir == Vec3(0) || length <= 0) {
     return std::nullopt;
+  }
   ClosestRay cb(layerMask, triggers);
   w.world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
-  if (cb.m_collisionObject == nullptr)
+  if (cb.m_collisionObject == nullptr) {
     return std::nullopt;
+  }
   const float fraction = cb.m_closestHitFraction;
   return w.makeHit(*proxyOf(cb.m_collisionObject), cb.part,
                    toBt(origin + dir * (length * fraction)), cb.normal, fraction * length);
@@ -831,8 +896,9 @@ std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& dire
   const Vec3 dir = safeDirection(direction);
   const float length = queryLength(maxDistance);
   std::vector<RaycastHit> out;
-  if (dir == Vec3(0) || length <= 0)
+  if (dir == Vec3(0) || length <= 0) {
     return out;
+  }
   AllRays cb(layerMask, triggers);
   w.world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
   std::sort(cb.hits.begin(), cb.hits.end(),
@@ -844,8 +910,9 @@ std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& dire
     // A mesh can be crossed several times; each collider is reported at its nearest hit.
     const bool seen = std::any_of(out.begin(), out.end(),
                                   [&](const RaycastHit& o) { return o.collider == hit.collider; });
-    if (!seen)
+    if (!seen) {
       out.push_back(hit);
+    }
   }
   return out;
 }
@@ -862,8 +929,9 @@ std::optional<RaycastHit> Physics::capsuleCast(const Vec3& point1, const Vec3& p
                                                uint32_t layerMask, QueryTriggers triggers) {
   const Vec3 axis = point2 - point1;
   const float length = glm::length(axis);
-  if (length < 1e-5f)
+  if (length < 1e-5f) {
     return sphereCast(point1, radius, direction, maxDistance, layerMask, triggers);
+  }
   const btCapsuleShapeZ capsule(std::max(radius, 1e-4f), length);
   return world_->sweep(capsule, (point1 + point2) * 0.5f, lookRotation(axis), direction,
                        maxDistance, layerMask, triggers);
@@ -891,16 +959,19 @@ void Physics::rebuild(SceneObject& object) {
   World& w = *world_;
   w.rebuildObject(object);
   // Colliders below a body's object belong to it: they change with it.
-  if (object.component<RigidBody>() == nullptr)
+  if (object.component<RigidBody>() == nullptr) {
     return;
+  }
   std::vector<Transform*> below(object.transform().children().begin(),
                                 object.transform().children().end());
   for (size_t i = 0; i < below.size(); ++i) {
     SceneObject& o = below[i]->object();
-    if (o.component<Collider>() != nullptr)
+    if (o.component<Collider>() != nullptr) {
       w.rebuildObject(o);
-    for (Transform* c : below[i]->children())
+    }
+    for (Transform* c : below[i]->children()) {
       below.push_back(c);
+    }
   }
 }
 

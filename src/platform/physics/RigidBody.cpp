@@ -14,8 +14,9 @@ void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
       pendingForce_ += force * mass;
       break;
     case ForceMode::Impulse:
-      if (mass > 0)
+      if (mass > 0) {
         velocity += force / mass;
+      }
       break;
     case ForceMode::VelocityChange:
       velocity += force;
@@ -32,8 +33,9 @@ void RigidBody::AddExplosionForce(float strength, const Vec3& centre, float radi
                                   float upwardsModifier, ForceMode mode) {
   const Vec3 at = transform().position();
   const float distance = glm::length(at - centre);
-  if (radius > 0 && distance >= radius)
+  if (radius > 0 && distance >= radius) {
     return;
+  }
   const float falloff = radius > 0 ? 1.0f - distance / radius : 1.0f;
   // Pushing from below the blast lifts what it throws.
   const Vec3 from = centre - Vec3(0, upwardsModifier, 0);
@@ -52,8 +54,9 @@ void RigidBody::AddRelativeTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void RigidBody::applyTorque(const Vec3& worldTorque, ForceMode mode) {
-  if (freezeRotation)
+  if (freezeRotation) {
     return;
+  }
   switch (mode) {
     case ForceMode::Force:
       pendingTorque_ += worldTorque;
@@ -63,8 +66,9 @@ void RigidBody::applyTorque(const Vec3& worldTorque, ForceMode mode) {
       const Quat r = transform().rotation();
       const Vec3 local = glm::inverse(r) * worldTorque;
       Vec3 inertia(0);
-      for (int i = 0; i < 3; ++i)
+      for (int i = 0; i < 3; ++i) {
         inertia[i] = inverseInertia_[i] > 0 ? 1.0f / inverseInertia_[i] : 0.0f;
+      }
       pendingTorque_ += r * (local * inertia);
       break;
     }
@@ -113,14 +117,16 @@ void RigidBody::stop() {
 
 void RigidBody::onEnable() {
   inWorld_ = true;
-  if (Physics* physics = Physics::of(engine()))
+  if (Physics* physics = Physics::of(engine())) {
     physics->rebuild(object());
+  }
 }
 
 void RigidBody::onDisable() {
   inWorld_ = false;
-  if (Physics* physics = Physics::of(engine()))
+  if (Physics* physics = Physics::of(engine())) {
     physics->rebuild(object());
+  }
 }
 
 }  // namespace rl

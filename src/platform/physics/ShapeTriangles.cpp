@@ -9,10 +9,12 @@ constexpr int kRingsPerHemisphere = 3;  // pole to equator
 
 /// Turns a point built along +Y onto the wanted axis without mirroring it.
 Vec3 ontoAxis(const Vec3& p, int axis) {
-  if (axis == 0)
+  if (axis == 0) {
     return {p.y, -p.x, p.z};
-  if (axis == 2)
+  }
+  if (axis == 2) {
     return {p.x, -p.z, p.y};
+  }
   return p;
 }
 }  // namespace
@@ -30,8 +32,9 @@ void appendBoxTriangles(const Vec3& halfExtents, std::vector<Vec3>& vertices,
       vertices.push_back(n + u - v);
       vertices.push_back(n + u + v);
       vertices.push_back(n - u + v);
-      for (int i : {0, 1, 2, 0, 2, 3})
+      for (int i : {0, 1, 2, 0, 2, 3}) {
         indices.push_back(base + i);
+      }
     }
   }
 }
@@ -46,10 +49,12 @@ void appendRoundTriangles(float radius, float halfLength, int axis, std::vector<
   };
   std::vector<Ring> rings;
   const float step = 1.5707963f / kRingsPerHemisphere;
-  for (int k = 1; k <= kRingsPerHemisphere; ++k)
+  for (int k = 1; k <= kRingsPerHemisphere; ++k) {
     rings.push_back({-1.5707963f + k * step, -halfLength});
-  for (int k = halfLength > 0 ? 0 : 1; k < kRingsPerHemisphere; ++k)
+  }
+  for (int k = halfLength > 0 ? 0 : 1; k < kRingsPerHemisphere; ++k) {
     rings.push_back({k * step, halfLength});
+  }
 
   const int base = static_cast<int>(vertices.size());
   const int south = base;

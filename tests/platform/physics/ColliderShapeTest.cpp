@@ -78,8 +78,9 @@ TEST_F(PhysicsTest, ALongCapsuleReachesItsFullHeightAlongItsAxis) {
   std::vector<int> idx;
   appendRoundTriangles(0.5f, 1.0f, 2, v, idx);
   float front = -1e9f;
-  for (const Vec3& p : v)
+  for (const Vec3& p : v) {
     front = std::max(front, p.z);
+  }
   EXPECT_NEAR(front, 1.5f, 1e-5);
   expectOutwardFaces(v, idx, Vec3(0));
 }

@@ -7,8 +7,9 @@ namespace {
 std::vector<std::string> runs(const std::vector<std::string>& events) {
   std::vector<std::string> out;
   for (const auto& e : events) {
-    if (out.empty() || out.back() != e)
+    if (out.empty() || out.back() != e) {
       out.push_back(e);
+    }
   }
   return out;
 }

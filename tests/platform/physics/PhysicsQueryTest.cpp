@@ -110,8 +110,9 @@ TEST_F(PhysicsTest, OverlapSphereFindsEachTouchingColliderOnce) {
   box("Zone", {-2, 0, 0}, Vec3(1), 0, true);
   auto names = [&](uint32_t mask, QueryTriggers triggers) {
     std::vector<std::string> out;
-    for (Collider* c : physics->overlapSphere({0, 0, 0}, 4, mask, triggers))
+    for (Collider* c : physics->overlapSphere({0, 0, 0}, 4, mask, triggers)) {
       out.push_back(c->object().name());
+    }
     std::sort(out.begin(), out.end());
     return out;
   };
