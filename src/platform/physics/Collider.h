@@ -41,7 +41,8 @@ class Collider : public Component, public NavMeshSource {
   /// The body this collider moves with: a RigidBody on its own object or above it.
   RigidBody* attachedRigidbody() const;
 
-  /// Call after changing size fields at run time so the physics shape follows.
+  /// Call after changing `isTrigger`, `center` or the shape's size at run time so the
+  /// physics shape follows (moves, turns and scaling of the transform are followed anyway).
   void refreshShape();
 
   // NavMeshSource

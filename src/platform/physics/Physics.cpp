@@ -302,7 +302,21 @@ struct Physics::World {
 
   // ---- building ----
 
+  /// Wakes the sleeping bodies that touch `object`: what held them up may be gone.
+  void wakeTouching(const btCollisionObject* object) {
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      if (m->getBody0() == object) {
+        const_cast<btCollisionObject*>(m->getBody1())->activate();
+      } else if (m->getBody1() == object) {
+        const_cast<btCollisionObject*>(m->getBody0())->activate();
+      }
+    }
+  }
+
   void removeProxy(ColliderProxy& p) {
+    wakeTouching(p.object.get());
     world.removeCollisionObject(p.object.get());
     for (Collider* c : p.colliders) {
       c->proxy_ = nullptr;
@@ -477,6 +491,8 @@ struct Physics::World {
     p.object->setInterpolationWorldTransform(pose);
     if (p.dynamicBody != nullptr) {
       p.object->activate(true);
+    } else if (p.attached == nullptr) {
+      wakeTouching(p.object.get());  // level geometry moved by the game
     }
     p.stamp = t.worldStamp();
     if (p.object->getBroadphaseHandle() != nullptr) {
@@ -547,19 +563,24 @@ struct Physics::World {
           rb->inverseInertia_[i] = inertia[i] > 0 ? 1.0f / inertia[i] : 0.0f;
         }
       }
+      const bool speedSet =
+          rb->velocity != rb->writtenVelocity_ || rb->angularVelocity != rb->writtenSpin_;
       rb->velocity *= std::max(0.0f, 1.0f - rb->drag * step);
       rb->angularVelocity *= std::max(0.0f, 1.0f - rb->angularDrag * step);
       if (rb->freezeRotation) {
         rb->angularVelocity = Vec3(0);
       }
       body->setAngularFactor(rb->freezeRotation ? 0.0f : 1.0f);
-      body->setGravity(rb->useGravity ? toBt(gravity) : btVector3(0, 0, 0));
+      const btVector3 pull = rb->useGravity ? toBt(gravity) : btVector3(0, 0, 0);
+      const bool pullChanged = body->getGravity() != pull;
+      body->setGravity(pull);
       body->setLinearVelocity(toBt(rb->velocity));
       body->setAngularVelocity(toBt(rb->angularVelocity));
       body->applyCentralForce(toBt(rb->pendingForce_));
       body->applyTorque(toBt(rb->pendingTorque_));
-      const bool pushed = rb->pendingForce_ != Vec3(0) || rb->pendingTorque_ != Vec3(0) ||
-                          rb->velocity != Vec3(0) || rb->angularVelocity != Vec3(0);
+      // A resting body sleeps; anything the game does to it wakes it.
+      const bool pushed =
+          pullChanged || speedSet || rb->pendingForce_ != Vec3(0) || rb->pendingTorque_ != Vec3(0);
       if (pushed) {
         body->activate(true);
       }
@@ -593,6 +614,8 @@ struct Physics::World {
       if (spin > rb->maxAngularVelocity && spin > 0) {
         rb->angularVelocity *= rb->maxAngularVelocity / spin;
       }
+      rb->writtenVelocity_ = rb->velocity;
+      rb->writtenSpin_ = rb->angularVelocity;
     }
   }
 

@@ -106,6 +106,9 @@ class RigidBody : public Component {
   bool hasRotateTarget_ = false;
   Quat rotateTarget_ = kIdentity;
   Vec3 inverseInertia_{10, 10, 10};  // body space, per kilogram-square-metre
+  // Velocities as the last step left them: a difference means the game set them.
+  Vec3 writtenVelocity_{0};
+  Vec3 writtenSpin_{0};
 };
 
 }  // namespace rl

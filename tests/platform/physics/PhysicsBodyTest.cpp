@@ -211,3 +211,51 @@ TEST_F(PhysicsTest, TeleportingABodyKeepsItsSpeed) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST_F(PhysicsTest, RestingBodiesWakeWhenTheirSupportOrGravityChanges) {
+  struct Case {
+    const char* what;
+    void (*change)(Engine&, BoxCollider& floor, RigidBody& body);
+  };
+  const Case cases[] = {
+      {"floor destroyed",
+       [](Engine& e, BoxCollider& floor, RigidBody&) { e.destroy(floor.object()); }},
+      {"floor switched off",
+       [](Engine&, BoxCollider& floor, RigidBody&) { floor.setEnabled(false); }},
+      {"floor moved away",
+       [](Engine&, BoxCollider& floor, RigidBody&) {
+         floor.transform().setPosition({100, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxCollider& floor = ground();
+    RigidBody& body = ball("Ball", {0, 0.5f, 0});
+    runSeconds(3);  // long enough to fall asleep
+    ASSERT_NEAR(body.position().y, 0.5f, 0.02f);
+    Ref<SceneObject> floorObject(&floor.object());
+    c.change(engine, floor, body);
+    runSeconds(0.5f);
+    EXPECT_LT(body.position().y, -0.5f);
+    engine.destroy(body.object());
+    if (SceneObject* o = floorObject.get()) {
+      engine.destroy(*o);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, AFloatingBodyDropsWhenItsGravityIsSwitchedOn) {
+  RigidBody& apple = ball("Apple", {0, 5, 0});
+  apple.useGravity = false;
+  runSeconds(3);
+  EXPECT_NEAR(apple.position().y, 5, 1e-4);
+  apple.useGravity = true;
+  runSeconds(0.5f);
+  EXPECT_LT(apple.position().y, 4);
+}
+
+}  // namespace
+}  // namespace rl::test
