@@ -12,6 +12,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace rl {
 namespace {
@@ -114,6 +116,31 @@ void BM_RaycastAfterOneBoxMoved(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RaycastAfterOneBoxMoved);
+
+void BM_PhysicsStepWithFallingBalls(benchmark::State& state) {
+  // One physics step of a level of 2000 boxes over a ground, with N balls raining down
+  // (they land, pile up and settle while the bench runs).
+  BoxField f;
+  SceneObject& ground = f.engine->createObject("Ground");
+  ground.setActive(false);
+  ground.transform().setPosition({0, -0.5f, 0});
+  ground.addComponent<BoxCollider>().size = {400, 1, 400};
+  ground.setActive(true);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> x(-100, 100), y(25, 60);
+  for (int i = 0; i < state.range(0); ++i) {
+    SceneObject& o = f.engine->createObject("Ball");
+    o.setActive(false);
+    o.transform().setPosition({x(rng), y(rng), x(rng)});
+    o.addComponent<SphereCollider>();
+    o.addComponent<RigidBody>();
+    o.setActive(true);
+  }
+  for (auto _ : state) {
+    f.physics->onPhysicsStep(*f.engine, 0.02f);
+  }
+}
+BENCHMARK(BM_PhysicsStepWithFallingBalls)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rl
