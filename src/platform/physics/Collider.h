@@ -20,8 +20,9 @@ namespace rl {
 /// base holds what they share and keeps the physics world in step with the component's
 /// life: enabling adds the shape, disabling or destroying removes it.
 ///
-/// A collider moves with its object's transform. When a non-kinematic `RigidBody` sits on
-/// the same object, solid colliders become the body's shape and the body moves the object.
+/// A collider moves with its object's transform. Under a non-kinematic `RigidBody` (on
+/// the same object or above it, up to the next body) solid colliders are parts of the
+/// body's shape, and the body moves the objects.
 class Collider : public Component, public NavMeshSource {
  public:
   /// Reports overlaps instead of blocking.

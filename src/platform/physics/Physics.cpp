@@ -24,6 +24,8 @@ struct ColliderProxy {
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> parts;  // children of a body's compound
   std::vector<Collider*> colliders;                      // the collider, or the body's parts
+  std::vector<uint64_t> partStamps;                      // per part: world stamp when placed
+  std::vector<Vec3> partScales;                          // per part: world scale when built
   SceneObject* owner = nullptr;
   const Transform* transform = nullptr;  // the owner's
   RigidBody* dynamicBody = nullptr;      // set when Bullet moves this object
@@ -349,13 +351,48 @@ struct Physics::World {
     return nullptr;
   }
 
+  /// The object whose dynamic body carries colliders on `object`: the nearest object at
+  /// or above it with a body in the world, when that body is not kinematic.
+  static SceneObject* dynamicBodyObject(SceneObject& object) {
+    for (SceneObject* o = &object; o != nullptr; o = o->parent()) {
+      if (RigidBody* body = o->component<RigidBody>(); body != nullptr && body->inWorld()) {
+        return body->isKinematic ? nullptr : o;
+      }
+    }
+    return nullptr;
+  }
+
+  /// Colliders on `root` and below it, not going into objects with a body of their own.
+  static void collectBodyColliders(SceneObject& root, std::vector<Collider*>& out) {
+    for (Collider* c : root.components<Collider>()) {
+      out.push_back(c);
+    }
+    for (Transform* child : root.transform().children()) {
+      SceneObject& o = child->object();
+      RigidBody* body = o.component<RigidBody>();
+      if (body == nullptr || !body->inWorld()) {
+        collectBodyColliders(o, out);
+      }
+    }
+  }
+
+  /// Rebuilds the physics objects of one object, or of a dynamic body's whole tree when
+  /// `object` has one.
   void rebuildObject(SceneObject& object) {
-    // Take down what the object had.
     RigidBody* rb = object.component<RigidBody>();
+    RigidBody* own = rb != nullptr && rb->inWorld() ? rb : nullptr;
+    const bool dynamic = own != nullptr && !own->isKinematic;
+    std::vector<Collider*> colliders;
+    if (dynamic) {
+      collectBodyColliders(object, colliders);
+    } else {
+      colliders = object.components<Collider>();
+    }
+
+    // Take down what they had.
     if (rb != nullptr && rb->proxy_ != nullptr) {
       removeProxy(*rb->proxy_);
     }
-    const std::vector<Collider*> colliders = object.components<Collider>();
     for (Collider* c : colliders) {
       if (c->proxy_ != nullptr) {
         removeProxy(*c->proxy_);
@@ -372,10 +409,8 @@ struct Physics::World {
       rb->builtKinematic_ = rb->isKinematic;
     }
 
-    // Build it again from the colliders that are in the world now.
-    RigidBody* own = rb != nullptr && rb->inWorld() ? rb : nullptr;
+    // Build them again from the colliders that are in the world now.
     RigidBody* attached = own != nullptr ? own : bodyAbove(object);
-    const bool dynamic = own != nullptr && !own->isKinematic;
     std::vector<Collider*> parts;
     for (Collider* c : colliders) {
       if (!c->inWorld()) {
@@ -389,6 +424,42 @@ struct Physics::World {
     }
     if (dynamic) {
       addBody(*own, parts);
+    }
+  }
+
+  void rebuildAround(SceneObject& object) {
+    // What to rebuild: the dynamic body that carries this object's colliders (or the object
+    // itself), the body above it that may have carried them until now, and, when the
+    // object has a body, the objects below that move with it.
+    std::vector<SceneObject*> targets;
+    auto addTarget = [&](SceneObject* o) {
+      if (o != nullptr && std::find(targets.begin(), targets.end(), o) == targets.end()) {
+        targets.push_back(o);
+      }
+    };
+    auto carrierOf = [](SceneObject& o) {
+      SceneObject* body = dynamicBodyObject(o);
+      return body != nullptr ? body : &o;
+    };
+    addTarget(carrierOf(object));
+    if (SceneObject* parent = object.parent()) {
+      addTarget(dynamicBodyObject(*parent));
+    }
+    if (object.component<RigidBody>() != nullptr) {
+      std::vector<Transform*> below(object.transform().children().begin(),
+                                    object.transform().children().end());
+      for (size_t i = 0; i < below.size(); ++i) {
+        SceneObject& o = below[i]->object();
+        if (o.component<Collider>() != nullptr) {
+          addTarget(carrierOf(o));
+        }
+        for (Transform* c : below[i]->children()) {
+          below.push_back(c);
+        }
+      }
+    }
+    for (SceneObject* o : targets) {
+      rebuildObject(*o);
     }
   }
 
@@ -437,14 +508,17 @@ struct Physics::World {
     p->attached = &rb;
     auto compound = std::make_unique<btCompoundShape>();
     for (Collider* c : solids) {
-      std::unique_ptr<btCollisionShape> shape = c->makeShape(p->scale, true);
+      const Transform& ct = c->transform();
+      const Vec3 scale = ct.lossyScale();
+      std::unique_ptr<btCollisionShape> shape = c->makeShape(scale, true);
       if (!shape) {
         continue;
       }
-      compound->addChildShape(btTransform(btQuaternion::getIdentity(), toBt(c->center * p->scale)),
-                              shape.get());
+      compound->addChildShape(partPose(t, *c, scale), shape.get());
       p->parts.push_back(std::move(shape));
       p->colliders.push_back(c);
+      p->partStamps.push_back(ct.worldStamp());
+      p->partScales.push_back(scale);
     }
     float mass = rb.mass;
     if (!(mass > 0)) {
@@ -478,6 +552,43 @@ struct Physics::World {
 
   // ---- keeping poses in step ----
 
+  /// Where a collider sits in its body's frame.
+  static btTransform partPose(const Transform& body, const Collider& c, const Vec3& scale) {
+    const Transform& t = c.transform();
+    const Quat toBody = glm::inverse(body.rotation());
+    const Vec3 at = t.position() + t.rotation() * (c.center * scale);
+    return btTransform(toBt(toBody * t.rotation()), toBt(toBody * (at - body.position())));
+  }
+
+  /// Follows colliders that moved within their body (a turning turret, an animated
+  /// limb). False when one changed scale and the body must be rebuilt.
+  bool followParts(ColliderProxy& p) {
+    auto* compound = static_cast<btCompoundShape*>(p.shape.get());
+    bool moved = false;
+    for (size_t i = 0; i < p.colliders.size(); ++i) {
+      const Transform& ct = p.colliders[i]->transform();
+      const uint64_t stamp = ct.worldStamp();
+      if (stamp == p.partStamps[i]) {
+        continue;
+      }
+      const Vec3 scale = ct.lossyScale();
+      if (scale != p.partScales[i]) {
+        return false;
+      }
+      p.partStamps[i] = stamp;
+      const btTransform pose = partPose(*p.transform, *p.colliders[i], scale);
+      if (!(pose == compound->getChildTransform(static_cast<int>(i)))) {
+        compound->updateChildTransform(static_cast<int>(i), pose, false);
+        moved = true;
+      }
+    }
+    if (moved) {
+      compound->recalculateLocalAabb();
+      world.updateSingleAabb(p.object.get());
+    }
+    return true;
+  }
+
   /// Puts the Bullet object where its transform says.
   void place(ColliderProxy& p) {
     const Transform& t = p.owner->transform();
@@ -507,7 +618,13 @@ struct Physics::World {
     }
     std::vector<SceneObject*> rescaled;
     for (auto& p : proxies) {
-      const Transform& t = p->owner->transform();
+      const Transform& t = *p->transform;
+      if (!p->partStamps.empty() && !followParts(*p)) {
+        if (std::find(rescaled.begin(), rescaled.end(), p->owner) == rescaled.end()) {
+          rescaled.push_back(p->owner);
+        }
+        continue;
+      }
       if (t.worldStamp() == p->stamp) {
         continue;
       }
@@ -520,7 +637,7 @@ struct Physics::World {
       place(*p);
     }
     for (SceneObject* o : rescaled) {
-      rebuildObject(*o);
+      rebuildAround(*o);
     }
     syncedStamp = Transform::latestStamp();
   }
@@ -532,7 +649,7 @@ struct Physics::World {
     const std::vector<RigidBody*> snapshot = bodies;
     for (RigidBody* rb : snapshot) {
       if (rb->isKinematic != rb->builtKinematic_) {
-        rebuildObject(rb->object());
+        rebuildAround(rb->object());
       }
       if (rb->hasMoveTarget_) {
         rb->transform().setPosition(rb->moveTarget_);
@@ -979,23 +1096,7 @@ std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, 
 }
 
 void Physics::rebuild(SceneObject& object) {
-  World& w = *world_;
-  w.rebuildObject(object);
-  // Colliders below a body's object belong to it: they change with it.
-  if (object.component<RigidBody>() == nullptr) {
-    return;
-  }
-  std::vector<Transform*> below(object.transform().children().begin(),
-                                object.transform().children().end());
-  for (size_t i = 0; i < below.size(); ++i) {
-    SceneObject& o = below[i]->object();
-    if (o.component<Collider>() != nullptr) {
-      w.rebuildObject(o);
-    }
-    for (Transform* c : below[i]->children()) {
-      below.push_back(c);
-    }
-  }
+  world_->rebuildAround(object);
 }
 
 void Physics::forgetContacts(const Collider& collider) {

@@ -259,3 +259,46 @@ TEST_F(PhysicsTest, AFloatingBodyDropsWhenItsGravityIsSwitchedOn) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST_F(PhysicsTest, CollidersBelowABodyAreItsShape) {
+  ground();
+  RigidBody* cart = nullptr;
+  BoxCollider* wheel = nullptr;
+  make("Cart", {0, 3, 0}, [&](SceneObject& o) {
+    cart = &o.addComponent<RigidBody>();
+    cart->freezeRotation = true;
+    SceneObject& w = engine.createObject("Wheel", &o);
+    w.transform().setLocalPosition({0, -1, 0});
+    wheel = &w.addComponent<BoxCollider>();
+  });
+  runSeconds(2);
+  EXPECT_NEAR(cart->position().y, 1.5f, 0.05f);  // the wheel's bottom on the ground
+  auto hit = physics->raycast({0, 0.5f, -5}, {0, 0, 1});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, wheel);
+  EXPECT_EQ(hit->rigidbody, cart);
+
+  // Moving the wheel within the cart reshapes the body.
+  wheel->transform().setLocalPosition({0, -2, 0});
+  cart->transform().setPosition({0, 4, 0});
+  runSeconds(2);
+  EXPECT_NEAR(cart->position().y, 2.5f, 0.05f);
+
+  // A kinematic cart keeps its wheel where it is.
+  cart->isKinematic = true;
+  runSeconds(0.5f);
+  EXPECT_NEAR(cart->position().y, 2.5f, 1e-4);
+  ASSERT_TRUE(physics->raycast({0, 0.5f, -5}, {0, 0, 1}).has_value());
+
+  // Without its wheel a dynamic cart has nothing to stand on.
+  cart->isKinematic = false;
+  wheel->setEnabled(false);
+  runSeconds(1);
+  EXPECT_LT(cart->position().y, 0);
+}
+
+}  // namespace
+}  // namespace rl::test
