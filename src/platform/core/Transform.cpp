@@ -14,7 +14,9 @@ void Transform::touch() {
   stamp_ = ++gStampCounter;
 }
 
-uint64_t Transform::latestStamp() { return gStampCounter; }
+uint64_t Transform::latestStamp() {
+  return gStampCounter;
+}
 
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
