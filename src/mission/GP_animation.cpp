@@ -7,32 +7,38 @@
 namespace rl {
 
 void GP_animation::awake() {
-  if (TxtTargetTask)
+  if (TxtTargetTask) {
     TxtTargetTask->text = PlayerPref::MissionTask;
+  }
 }
 
 void GP_animation::TargetTaskTextShow() {
-  if (TargetTask)
+  if (TargetTask) {
     TargetTask->MoveIn();
+  }
   callLater("TargetTaskTextHide", showSeconds);
 }
 
 void GP_animation::TargetTaskTextHide() {
-  if (TargetTask)
+  if (TargetTask) {
     TargetTask->MoveOut();
+  }
 }
 
 void GP_animation::ExtraTaskCompleteShow(std::string Task) {
-  if (TxtExtraTaskComple)
+  if (TxtExtraTaskComple) {
     TxtExtraTaskComple->text = std::move(Task);
-  if (ExtraTaskComplete)
+  }
+  if (ExtraTaskComplete) {
     ExtraTaskComplete->MoveIn();
+  }
   callLater("ExtraTaskCompleteHide", showSeconds);
 }
 
 void GP_animation::ExtraTaskCompleteHide() {
-  if (ExtraTaskComplete)
+  if (ExtraTaskComplete) {
     ExtraTaskComplete->MoveOut();
+  }
 }
 
 }  // namespace rl

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/host/Host.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/MemoryPrefsStorage.h"
 #include "platform/prefs/Prefs.h"
@@ -35,19 +36,22 @@ namespace rl {
 namespace {
 
 void setText(const Ref<Text>& text, const std::string& value) {
-  if (text)
+  if (text) {
     text->text = value;
+  }
 }
 
 void setActive(const Ref<SceneObject>& object, bool active) {
-  if (object)
+  if (object) {
     object->setActive(active);
+  }
 }
 
 void setLayerBelow(SceneObject& object, int layer) {
   object.setLayer(layer);
-  for (Transform* child : object.transform().children())
+  for (Transform* child : object.transform().children()) {
     setLayerBelow(child->object(), layer);
+  }
 }
 
 }  // namespace
@@ -61,8 +65,9 @@ void GP_manager::start() {
   CameraControl* rig = mainCamera ? mainCamera->object().component<CameraControl>() : nullptr;
   SceneObject* playerObject = rig ? rig->playerObj.get() : nullptr;
   FPSPlayer* player = playerObject ? playerObject->component<FPSPlayer>() : nullptr;
-  if (!player)
+  if (!player) {
     return;  // no player in this scene: the manager stays inert
+  }
   WeaponEffectsComponent = playerObject->componentInChildren<WeaponEffects>(true);
   inert_ = false;
 
@@ -86,8 +91,9 @@ void GP_manager::start() {
   if (GPZoom.ZoomSlider) {
     Ref<GP_manager> self(this);
     GPZoom.ZoomSlider->onValueChanged.addListener([self](float value) {
-      if (self)
+      if (self) {
         self->ValueChangeCheck(value);
+      }
     });
   }
 
@@ -108,28 +114,22 @@ void GP_manager::start() {
 // ---------------------------------------------------------------- every frame
 
 void GP_manager::update() {
-  if (inert_ || PlayerPref::IsGameOver || PlayerPref::IsGamePause)
+  // An ended or paused mission keeps its clock and counters as they were.
+  if (inert_ || PlayerPref::IsGameOver || PlayerPref::IsGamePause) {
     return;
+  }
 
+  // Mission time is scaled time, so bullet time slows the clock too.
   timer += engine().time().deltaTime;
-  if (!PlayerPref::isExtraItemPick) {
+  if (PlayerPref::isExtraItemPick) {
+    runCountdown();
+  } else {
     minutes = std::floor(timer / 60);
     seconds = std::fmod(timer, 60.0f);
-  } else {
-    tempt = std::max(0.0f, PlayerPref::DefuseBombTime * 60.0f - timer);
-    minutes = std::floor(tempt / 60);
-    seconds = std::fmod(tempt, 60.0f);
-    if (tempt <= redClockSeconds && GPMain.TxtTime)
-      GPMain.TxtTime->color = redClockColor;
-    if (tempt <= 0) {
-      Camera* mainCamera = Camera::main(engine());
-      Timeover(mainCamera ? mainCamera->transform().position() : transform().position());
-      if (PlayerPref::IsGameOver)
-        return;
-    }
   }
   showClock();
 
+  // Android's back key brings up the pause panel and stops time (the music plays on).
   Input* input = engine().service<Input>();
   if (input && input->isAndroid() && input->backPressed()) {
     setActive(GPMain.Pause, true);
@@ -137,6 +137,20 @@ void GP_manager::update() {
   }
 
   showItemCounts();
+}
+
+void GP_manager::runCountdown() {
+  tempt = std::max(0.0f, PlayerPref::DefuseBombTime * 60.0f - timer);
+  minutes = std::floor(tempt / 60);
+  seconds = std::fmod(tempt, 60.0f);
+  // Once red, the clock stays red.
+  if (tempt <= redClockSeconds && GPMain.TxtTime) {
+    GPMain.TxtTime->color = redClockColor;
+  }
+  if (tempt <= 0) {
+    Camera* mainCamera = Camera::main(engine());
+    Timeover(mainCamera ? mainCamera->transform().position() : transform().position());
+  }
 }
 
 void GP_manager::showClock() {
@@ -156,16 +170,19 @@ void GP_manager::showKills() {
 void GP_manager::Timeover(const Vec3& point) {
   SceneObject* playerObject = engine().find("FPS Player");
   FPSPlayer* player = playerObject ? playerObject->component<FPSPlayer>() : nullptr;
-  if (!player)
+  if (!player) {
     return;
+  }
   player->ApplyDamage(200);
   Health(0);
-  if (WeaponEffectsComponent)
+  if (WeaponEffectsComponent) {
     WeaponEffectsComponent->ExplosionEffect(point);
+  }
   // The countdown stays at zero while an armour soaks the blow, so this runs every frame;
   // one pending end is enough.
-  if (!isCallPending("GameOver"))
+  if (!isCallPending("GameOver")) {
     callLater("GameOver", 1);
+  }
 }
 
 // ---------------------------------------------------------------- display
@@ -178,17 +195,21 @@ void GP_manager::Health(float health) {
   SceneObject* barGlow = GPMain.powerbar ? GPMain.powerbar->findChild("bar_glow") : nullptr;
   const bool low = h < 40;
   setActive(GPMain.healthanimation, low);
-  if (barSimple)
+  if (barSimple) {
     barSimple->setActive(!low);
-  if (barGlow)
+  }
+  if (barGlow) {
     barGlow->setActive(low);
-  if (Image* fill = barSimple ? barSimple->component<Image>() : nullptr)
+  }
+  if (Image* fill = barSimple ? barSimple->component<Image>() : nullptr) {
     fill->setFillAmount(std::clamp(PlayerPref::Health * 0.01f, 0.0f, 1.0f));
+  }
 }
 
 void GP_manager::Ammo() {
-  if (bulletLeft == PlayerPref::BulletLeft)
+  if (bulletLeft == PlayerPref::BulletLeft) {
     return;
+  }
   bulletLeft = PlayerPref::BulletLeft;
   setText(GPMain.TxtAmmo,
           std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo));
@@ -213,27 +234,32 @@ void GP_manager::CrossHairHide() {
 }
 
 void GP_manager::CrossHairColer_red() {
-  if (Image* image = GPMain.crossHair1 ? GPMain.crossHair1->component<Image>() : nullptr)
+  if (Image* image = GPMain.crossHair1 ? GPMain.crossHair1->component<Image>() : nullptr) {
     image->color = Color{1, 0, 0, 1};
+  }
 }
 
 void GP_manager::CrossHairColer_white() {
-  if (Image* image = GPMain.crossHair1 ? GPMain.crossHair1->component<Image>() : nullptr)
+  if (Image* image = GPMain.crossHair1 ? GPMain.crossHair1->component<Image>() : nullptr) {
     image->color = Color{1, 1, 1, 1};
+  }
 }
 
 void GP_manager::healthTextanimate() {
-  if (ExtraItemADs* notices = offers())
+  if (ExtraItemADs* notices = offers()) {
     notices->healthfull_in();
+  }
 }
 
 void GP_manager::magzinefullanimation() {
   ExtraItemADs* notices = offers();
-  if (!notices)
+  if (!notices) {
     return;
-  if (notices->TxtAmo)
+  }
+  if (notices->TxtAmo) {
     notices->TxtAmo->text =
         std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo);
+  }
   notices->MagazineFull_in();
 }
 
@@ -245,8 +271,9 @@ void GP_manager::KillEnemy() {
   SaveTotalEnemiesKillInAllMission();
   SaveTotalEnemiesKillByWeapon();
   CheckMissionCompleteCondition();
-  if (Target* areas = object().component<Target>())
+  if (Target* areas = object().component<Target>()) {
     areas->checkClearArea();
+  }
 }
 
 // ---------------------------------------------------------------- scope
@@ -263,8 +290,9 @@ void GP_manager::Zoom_in1() {
     PlayerPref::Fov = static_cast<int>(GPZoom.ZoomSlider->value());
   }
   for (const Ref<SceneObject>& cross : {GPMain.crossHair1, GPMain.crossCentre}) {
-    if (Image* image = cross ? cross->component<Image>() : nullptr)
+    if (Image* image = cross ? cross->component<Image>() : nullptr) {
       image->setEnabled(false);
+    }
   }
   setActive(GPMain.crossHair1, false);
   PlayerPref::IsZoom = true;
@@ -279,11 +307,13 @@ void GP_manager::Zoom_out() {
   setActive(GPZoom.Gun, true);
   setActive(GPZoom.MoveInput, true);
   startSequence(SetLayerOnAll(weaponLayer, 0));
-  if (GPZoom.WeaponCamera)
+  if (GPZoom.WeaponCamera) {
     GPZoom.WeaponCamera->fieldOfView = 90;
+  }
   for (const Ref<SceneObject>& cross : {GPMain.crossHair1, GPMain.crossCentre}) {
-    if (Image* image = cross ? cross->component<Image>() : nullptr)
+    if (Image* image = cross ? cross->component<Image>() : nullptr) {
       image->setEnabled(true);
+    }
   }
   setActive(GPMain.crossHair1, false);
 }
@@ -291,12 +321,14 @@ void GP_manager::Zoom_out() {
 Sequence GP_manager::SetLayerOnAll(int layer, float delay) {
   co_await wait(delay);
   SceneObject* gun = PlayerPref::CurrentGun.get();
-  if (!gun)
+  if (!gun) {
     co_return;
+  }
   setActive(GPMain.crossHair1, false);
   setLayerBelow(*gun, layer);
-  if (layer == scopedGunLayer)
+  if (layer == scopedGunLayer) {
     setActive(GPZoom.Zoomimage, true);
+  }
 }
 
 void GP_manager::ValueChangeCheck(float value) {
@@ -315,29 +347,34 @@ void GP_manager::usegarnade() {
 
 void GP_manager::usearmor() {
   PlayerPref::TotalArmor = prefs().getInt(StoredKeys::TotalArmor);
-  if (PlayerPref::IsPickArmor || PlayerPref::TotalArmor < 1)
+  if (PlayerPref::IsPickArmor || PlayerPref::TotalArmor < 1) {
     return;
+  }
   PlayerPref::TotalArmor = std::max(0, PlayerPref::TotalArmor - 1);
   prefs().setInt(StoredKeys::TotalArmor, PlayerPref::TotalArmor);
   setText(GPMain.TxtArmor, NumberFormat::custom(PlayerPref::TotalArmor, "00"));
-  if (GPMain.ImgArmor)
+  if (GPMain.ImgArmor) {
     GPMain.ImgArmor->setFillAmount(1);
+  }
   PlayerPref::IsPickArmor = true;
   setActive(GPMain.GlowArmor, true);
-  if (ExtraItemADs* notices = offers())
+  if (ExtraItemADs* notices = offers()) {
     notices->armorPick_in();
+  }
 }
 
 void GP_manager::StartArmor() {
   armortime = 1;
   const float duration = prefs().getInt(StoredKeys::UpgradeArmor) * 5.0f;
-  if (Tweens* tweens = engine().service<Tweens>())
+  if (Tweens* tweens = engine().service<Tweens>()) {
     tweens->valueTo(object(), armortime, armortime * 0, duration, "UpdateArmor", "armorend");
+  }
 }
 
 void GP_manager::UpdateArmor(float newvalue) {
-  if (GPMain.ImgArmor)
+  if (GPMain.ImgArmor) {
     GPMain.ImgArmor->setFillAmount(std::clamp(newvalue, 0.0f, 1.0f));
+  }
 }
 
 void GP_manager::armorend() {
@@ -378,12 +415,14 @@ void GP_manager::Resume() {
 }
 
 void GP_manager::musiconnoff() {
-  if (!GPGamePause.music)
+  if (!GPGamePause.music) {
     return;
-  if (prefs().getInt(StoredKeys::Music) == 1)
+  }
+  if (prefs().getInt(StoredKeys::Music) == 1) {
     GPGamePause.music->Play();
-  else
+  } else {
     GPGamePause.music->UnPause();
+  }
 }
 
 void GP_manager::setting() {
@@ -397,11 +436,13 @@ void GP_manager::unsetting() {
 // ---------------------------------------------------------------- mission end
 
 void GP_manager::CheckMissionCompleteCondition() {
-  if (PlayerPref::KillEnemy < PlayerPref::TotalEnemy)
+  if (PlayerPref::KillEnemy < PlayerPref::TotalEnemy) {
     return;
+  }
   // More kills in the two seconds before the complete panel must not book the win again.
-  if (successDecided_ || ended_)
+  if (successDecided_ || ended_) {
     return;
+  }
   if (!GPMissionInfo.IsExtraItemPick) {
     successDecided_ = true;
     ratesusandlevelcompletesave();
@@ -411,32 +452,38 @@ void GP_manager::CheckMissionCompleteCondition() {
   }
   GP_animation* notices = object().component<GP_animation>();
   if (PlayerPref::ExtraTask_achivement >= GPMissionInfo.TotalExtraItemPick) {
-    if (notices)
+    if (notices) {
       notices->ExtraTaskCompleteHide();
+    }
     successDecided_ = true;
     ratesusandlevelcompletesave();
     callLater("GameCompleted", 2);
     callLater("TimeControll", 3);
   }
-  if (PlayerPref::ExtraTask_achivement == 0 && notices)
+  if (PlayerPref::ExtraTask_achivement == 0 && notices) {
     notices->TargetTaskTextShow();
+  }
 }
 
 void GP_manager::ratesusandlevelcompletesave() {
-  if (networkReachable && prefs().getInt(StoredKeys::IsRate) == 0)
+  if (networkReachable && prefs().getInt(StoredKeys::IsRate) == 0) {
     startSequence(ratingPrompt());
+  }
 
   const int unlocked = prefs().getInt(StoredKeys::TotalUnlockLevels);
-  if (unlocked <= PlayerPref::MissionNo)
+  if (unlocked <= PlayerPref::MissionNo) {
     prefs().setInt(StoredKeys::TotalUnlockLevels, PlayerPref::MissionNo + 1);
-  if (PlayerPref::MissionNo == 5)
+  }
+  if (PlayerPref::MissionNo == 5) {
     prefs().setInt(StoredKeys::TotalUnlockLevels, 5);
+  }
 }
 
 Sequence GP_manager::ratingPrompt() {
   co_await waitReal(2.7f);
-  if (ExtraItemADs* notices = offers())
+  if (ExtraItemADs* notices = offers()) {
     notices->EnjoyingWindwoAnimate_in();
+  }
 }
 
 void GP_manager::TimeControll() {
@@ -444,8 +491,9 @@ void GP_manager::TimeControll() {
 }
 
 void GP_manager::GameCompleted() {
-  if (inert_ || ended_)
+  if (inert_ || ended_) {
     return;  // the mission has already ended as lost: one end, one reward
+  }
   ended_ = true;
   setMasterVolume(0);
   pauseMusic();
@@ -462,14 +510,16 @@ void GP_manager::GameCompleted() {
 }
 
 void GP_manager::GameOver() {
-  if (inert_ || ended_)
+  if (inert_ || ended_) {
     return;  // a second death report (the clock and the player both end it) pays nothing
+  }
   ended_ = true;
   requestInterstitial();
   setMasterVolume(0);
   if (Camera* mainCamera = Camera::main(engine())) {
-    if (ImageEffect* tint = mainCamera->object().component<ImageEffect>())
+    if (ImageEffect* tint = mainCamera->object().component<ImageEffect>()) {
       tint->setEnabled(true);
+    }
   }
   pauseMusic();
   PlayerPref::IsGameOver = true;
@@ -498,8 +548,9 @@ void GP_manager::hideMissionControls() {
 
 void GP_manager::saveTotalEnemiesInMission() {
   const std::string key = StoredKeys::bestKillsInMission(PlayerPref::MissionNo);
-  if (prefs().getInt(key) < PlayerPref::KillEnemy)
+  if (prefs().getInt(key) < PlayerPref::KillEnemy) {
     prefs().setInt(key, PlayerPref::KillEnemy);
+  }
 }
 
 void GP_manager::SaveTotalEnemiesKillInAllMission() {
@@ -516,8 +567,9 @@ void GP_manager::SaveTotalHeadShoot(std::string shottype) {
   const std::string key = StoredKeys::killsByArea(shottype);
   const int kills = prefs().getInt(key);
   if (shottype == "HeadShot") {
-    if (ExtraItemADs* notices = offers())
+    if (ExtraItemADs* notices = offers()) {
       notices->headshoot_in();
+    }
   }
   prefs().setInt(key, kills + 1);
 }
@@ -531,8 +583,9 @@ void GP_manager::saveTotalTime() {
 
 void GP_manager::NextMission() {
   const int next = PlayerPref::MissionNo + 1;
-  if (prefs().getInt(StoredKeys::TotalUnlockLevels) < next)
+  if (prefs().getInt(StoredKeys::TotalUnlockLevels) < next) {
     prefs().setInt(StoredKeys::TotalUnlockLevels, next);
+  }
   PlayerPref::IsComeFromMenu = true;
   SceneObject* catalogue = engine().find("AllMissionInfo");
   info = catalogue ? catalogue->component<AllMissionInfo>() : nullptr;
@@ -560,8 +613,9 @@ void GP_manager::Replay() {
 void GP_manager::Home() {
   setTimeScale(1);
   // The complete step has already counted this mission's time.
-  if (!timeSaved_)
+  if (!timeSaved_) {
     saveTotalTime();
+  }
   engine().scenes().loadScene(0);
 }
 
@@ -570,15 +624,17 @@ void GP_manager::RateUs(std::string /*url*/) {
 }
 
 void GP_manager::EnjoyingWindow_out() {
-  if (ExtraItemADs* notices = offers())
+  if (ExtraItemADs* notices = offers()) {
     notices->EnjoyingWindwoAnimate_out();
+  }
 }
 
 // ---------------------------------------------------------------- helpers
 
 Prefs& GP_manager::prefs() const {
-  if (Prefs* store = engine().service<Prefs>())
+  if (Prefs* store = engine().service<Prefs>()) {
     return *store;
+  }
   static Prefs fallback(std::make_unique<MemoryPrefsStorage>());
   static bool told = false;
   if (!told) {
@@ -594,25 +650,29 @@ ExtraItemADs* GP_manager::offers() const {
 }
 
 std::string GP_manager::randomHint() {
-  if (hints.empty())
+  if (hints.empty()) {
     return {};
+  }
   const int pick = engine().random().range(0, static_cast<int>(hints.size()));
   return Localization::Get(hints[static_cast<size_t>(pick)]);
 }
 
 void GP_manager::requestInterstitial() {
-  if (SceneObject* sdk = engine().find("Sdk"))
-    engine().send(*sdk, "showInterstitial", Value(0));
+  if (Host* host = engine().service<Host>()) {
+    host->call("showInterstitial", {Value(0)});
+  }
 }
 
 void GP_manager::setMasterVolume(float volume) {
-  if (Audio* audio = engine().service<Audio>())
+  if (Audio* audio = engine().service<Audio>()) {
     audio->setMasterVolume(volume);
+  }
 }
 
 void GP_manager::pauseMusic() {
-  if (GPGamePause.music)
+  if (GPGamePause.music) {
     GPGamePause.music->Pause();
+  }
 }
 
 void GP_manager::setTimeScale(float scale) {

@@ -193,6 +193,8 @@ class GP_manager : public Component {
   Prefs& prefs() const;
   ExtraItemADs* offers() const;
   void showKills();
+  /// Remaining time of a timed mission; at zero the player dies.
+  void runCountdown();
   void showClock();
   void showItemCounts();
   void hideMissionControls();

@@ -76,17 +76,20 @@ void ExtraItemADs::EnjoyingWindwoAnimate_in() {
 
 void ExtraItemADs::showNotice(const Ref<PanelSlide>& panel, const Ref<AudioSource>& sound,
                               const char* hideMethod, float seconds) {
-  if (sound && PlayerPref::IsSoundOn)
+  if (sound && PlayerPref::IsSoundOn) {
     sound->Play();
-  if (panel)
+  }
+  if (panel) {
     panel->MoveIn();
+  }
   // A notice shown again before it has gone gets a hide of its own.
   callLater(hideMethod, seconds);
 }
 
 void ExtraItemADs::hideNotice(const Ref<PanelSlide>& panel) {
-  if (panel)
+  if (panel) {
     panel->MoveOut();
+  }
 }
 
 }  // namespace rl

@@ -13,16 +13,18 @@ namespace rl {
 void FPSPlayer::start() {
   hitPoints = std::clamp(hitPoints, 0.0f, 100.0f);
   if (PlayerPref::is_apply_chang) {
-    if (SceneObject* manager = engine().find("GP_Manager"))
+    if (SceneObject* manager = engine().find("GP_Manager")) {
       Ob_GPmanaer = manager->component<GP_manager>();
+    }
   }
   reportHealth();
   engine().time().timeScale = 1;
   if (Ob_GPmanaer) {
-    if (crosshairEnabled)
+    if (crosshairEnabled) {
       Ob_GPmanaer->CrossHairShow();
-    else
+    } else {
       Ob_GPmanaer->CrossHairHide();
+    }
   }
 }
 
@@ -31,36 +33,42 @@ void FPSPlayer::ApplyDamage(float damage, Transform* /*attacker*/, bool /*isMele
   // hit during the period is ignored.
   if (PlayerPref::IsPickArmor) {
     if (!PlayerPref::IsStartArmor) {
-      if (Ob_GPmanaer)
+      if (Ob_GPmanaer) {
         Ob_GPmanaer->StartArmor();
+      }
       PlayerPref::IsStartArmor = true;
     }
     return;
   }
   if (hitPoints < 1) {
-    if (!showHpUnderZero)
+    if (!showHpUnderZero) {
       hitPoints = 0;
+    }
     return;
   }
 
   timeLastDamaged = static_cast<float>(engine().time().time);
-  if (!invulnerable)
+  if (!invulnerable) {
     hitPoints -= damage;
+  }
   reportHealth();
 
-  if (hitPoints < 1)
+  if (hitPoints < 1) {
     engine().send(object(), "Die");
+  }
 }
 
 void FPSPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {
-  if (hitPoints < 1)
+  if (hitPoints < 1) {
     return;
-  if (hitPoints + healAmt > maximumHitPoints)
+  }
+  if (hitPoints + healAmt > maximumHitPoints) {
     hitPoints = maximumHitPoints;
-  else if (healAmt >= 0 || isHungryThirsty)
+  } else if (healAmt >= 0 || isHungryThirsty) {
     hitPoints += healAmt;
-  else
+  } else {
     ApplyDamage(-healAmt);
+  }
   hitPoints = std::clamp(hitPoints, 0.0f, 100.0f);
   reportHealth();
 }
@@ -72,16 +80,19 @@ void FPSPlayer::Die() {
 
 void FPSPlayer::gameover() {
   if (Camera* mainCamera = Camera::main(engine())) {
-    if (ImageEffect* tint = mainCamera->object().component<ImageEffect>())
+    if (ImageEffect* tint = mainCamera->object().component<ImageEffect>()) {
       tint->setEnabled(true);
+    }
   }
-  if (Ob_GPmanaer)
+  if (Ob_GPmanaer) {
     Ob_GPmanaer->GameOver();
+  }
 }
 
 void FPSPlayer::reportHealth() {
-  if (Ob_GPmanaer)
+  if (Ob_GPmanaer) {
     Ob_GPmanaer->Health(hitPoints);
+  }
 }
 
 }  // namespace rl

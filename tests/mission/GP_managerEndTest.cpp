@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "mission/GP_animation.h"
+#include "mission/MissionFixture.h"
+#include "mission/Target.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
+#include "platform/render/ImageEffect.h"
+#include "state/StoredKeys.h"
+
+namespace rl::test {
+namespace {
+
+using GP_managerEndTest = MissionFixture;
+
+TEST_F(GP_managerEndTest, TheLastRequiredKillEndsTheMissionTwoSecondsLaterWithItsReward) {
+  prefs().setInt(StoredKeys::TotalDoller, 100);
+  prefs().setFloat(StoredKeys::TotalTimePlayed, 30);
+  PlayerPref::TotalQuest = 3;
+  startMission1(12);
+  GP_manager::timer = 95;
+  kill(11);
+  runSeconds(3);
+  EXPECT_FALSE(shown("Gamecompleted"));
+
+  kill(1);
+  EXPECT_EQ(text("TxtKill"), "12/12");
+  runSeconds(1.9f);
+  EXPECT_FALSE(shown("Gamecompleted"));
+  EXPECT_FALSE(PlayerPref::IsGameOver);
+  runSeconds(0.2f);
+  EXPECT_TRUE(shown("Gamecompleted"));
+  EXPECT_FALSE(shown("Menu"));
+  EXPECT_FALSE(shown("Minimap"));
+  EXPECT_FALSE(shown("FPSMenu"));
+  EXPECT_TRUE(PlayerPref::IsGameOver);
+  EXPECT_EQ(text("Gamecompleted/TxtCash"), "+36");
+  EXPECT_EQ(text("Gamecompleted/TxtQuest"), "3");
+  EXPECT_FALSE(text("Gamecompleted/Hint").empty());
+  EXPECT_EQ(prefs().getInt(StoredKeys::TotalDoller), 136);
+  EXPECT_NEAR(prefs().getFloat(StoredKeys::TotalTimePlayed), 30 + 100, 0.1f);
+  EXPECT_EQ(engine.time().timeScale, 0);
+  EXPECT_EQ(engine.service<Audio>()->masterVolume(), 0);
+  EXPECT_EQ(interstitialRequests(), 1);
+}
+
+TEST_F(GP_managerEndTest, KillsAfterTheWinIsDecidedDoNotPayOrEndItAgain) {
+  startMission1(2);
+  kill(2);
+  runSeconds(1);
+  kill(1);  // a grenade's second victim
+  runSeconds(3);
+  EXPECT_EQ(prefs().getInt(StoredKeys::TotalDoller), 2 * 3 + 12)
+      << "one reward, for the kills made when the panel appears";
+  EXPECT_EQ(interstitialRequests(), 1);
+}
+
+TEST_F(GP_managerEndTest, DyingPaysTheKillsButAddsNoMissionTime) {
+  prefs().setInt(StoredKeys::TotalDoller, 40);
+  startMission1();
+  GP_manager::timer = 200;
+  kill(5);
+  player().ApplyDamage(150);
+  EXPECT_TRUE(PlayerPref::IsGameOver) << "death ends the mission at once";
+  runSeconds(1.1f);
+  EXPECT_TRUE(shown("GameOver"));
+  EXPECT_FALSE(shown("FPSMenu"));
+  EXPECT_EQ(text("GameOver/Cash"), "+22");
+  EXPECT_EQ(prefs().getInt(StoredKeys::TotalDoller), 62);
+  EXPECT_FALSE(prefs().hasKey(StoredKeys::TotalTimePlayed));
+  EXPECT_TRUE(object("/Main Camera").component<ImageEffect>()->enabled()) << "death tint";
+  EXPECT_EQ(engine.time().timeScale, 0);
+}
+
+TEST_F(GP_managerEndTest, TheRewardIsAddedToTheStoredCashNotToAStaleCopy) {
+  prefs().setInt(StoredKeys::TotalDoller, 100);
+  startMission1();
+  prefs().setInt(StoredKeys::TotalDoller, 20);  // spent on health in the mission
+  kill(1);
+  manager().GameOver();
+  EXPECT_EQ(prefs().getInt(StoredKeys::TotalDoller), 20 + 14);
+  EXPECT_EQ(PlayerPref::TotalDoller, 34);
+}
+
+TEST_F(GP_managerEndTest, AWonMissionThatIsThenLostPaysOnlyOnce) {
+  startMission1(1);
+  kill(1);
+  player().ApplyDamage(500);  // killed within the two seconds before the panel
+  runSeconds(3);
+  EXPECT_EQ(prefs().getInt(StoredKeys::TotalDoller), 14);
+  EXPECT_TRUE(shown("GameOver"));
+  EXPECT_FALSE(shown("Gamecompleted"));
+}
+
+TEST_F(GP_managerEndTest, AnExtraTaskMustBeDoneTooAndIsRemindedOfUntilStarted) {
+  startMission2(3);
+  kill(3);
+  EXPECT_TRUE(slidIn("TargetTask")) << "all enemies dead, no unit done: the reminder";
+  runSeconds(3);
+  EXPECT_FALSE(shown("Gamecompleted"));
+
+  PlayerPref::ExtraTask_achivement = 1;
+  manager().CheckMissionCompleteCondition();
+  runSeconds(3);
+  EXPECT_FALSE(shown("Gamecompleted"));
+
+  object("/GP_Manager").component<GP_animation>()->ExtraTaskCompleteShow("2/2");
+  PlayerPref::ExtraTask_achivement = 2;
+  manager().CheckMissionCompleteCondition();
+  EXPECT_FALSE(slidIn("ExtraTaskComplete")) << "the progress notice goes with the win";
+  runSeconds(2.1f);
+  EXPECT_TRUE(shown("Gamecompleted"));
+  EXPECT_EQ(text("Gamecompleted/TxtCash"), "+18");
+}
+
+struct UnlockCase {
+  int mission;
+  int unlockedBefore;
+  int unlockedAfter;
+};
+
+TEST_F(GP_managerEndTest, WinningUnlocksTheNextMissionUpToFive) {
+  for (const UnlockCase& c : {UnlockCase{2, 4, 4}, UnlockCase{4, 4, 5}, UnlockCase{1, 0, 2},
+                              UnlockCase{5, 5, 5}, UnlockCase{5, 7, 5}, UnlockCase{3, 3, 4}}) {
+    SCOPED_TRACE(::testing::Message() << "mission " << c.mission << ", " << c.unlockedBefore);
+    prefs().setInt(StoredKeys::TotalUnlockLevels, c.unlockedBefore);
+    startMission1(1);
+    PlayerPref::MissionNo = c.mission;
+    kill(1);
+    EXPECT_EQ(prefs().getInt(StoredKeys::TotalUnlockLevels), c.unlockedAfter);
+  }
+}
+
+TEST_F(GP_managerEndTest, NextMissionAfterAReplayKeepsTheUnlocksAndTakesTheCatalogueTexts) {
+  prefs().setInt(StoredKeys::TotalUnlockLevels, 4);
+  startMission1(1);
+  PlayerPref::IsComeFromMenu = false;  // this run is a replay
+  kill(1);
+  runSeconds(2.1f);
+  manager().NextMission();
+  engine.frame();
+  EXPECT_EQ(engine.scenes().activeScene().name, "Mission2");
+  EXPECT_EQ(prefs().getInt(StoredKeys::TotalUnlockLevels), 4);
+  EXPECT_EQ(PlayerPref::MissionNo, 2);
+  EXPECT_EQ(PlayerPref::LevelNo, 2);
+  EXPECT_TRUE(PlayerPref::IsComeFromMenu);
+  EXPECT_EQ(PlayerPref::MissionName, "Desert Outpost") << "translated on the way";
+  EXPECT_EQ(PlayerPref::MissionTask, "Defuse two bombs before time runs out");
+  EXPECT_EQ(PlayerPref::TotalEnemy, 8);
+  EXPECT_EQ(engine.time().timeScale, 1) << "the new mission's player starts time again";
+}
+
+TEST_F(GP_managerEndTest, NextMissionWithoutACatalogueSaysSoAndStays) {
+  startMission1(1);
+  engine.destroy(object("/AllMissionInfo"));
+  LogCapture log;
+  manager().NextMission();
+  engine.frame();
+  EXPECT_EQ(engine.scenes().activeScene().name, "Mission1");
+  EXPECT_EQ(PlayerPref::MissionNo, 1);
+  EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 1);
+  EXPECT_EQ(prefs().getInt(StoredKeys::TotalUnlockLevels), 2) << "earlier steps are done";
+}
+
+TEST_F(GP_managerEndTest, ReplayAndHomeRestartTimeAndHomeCountsAnUnfinishedMission) {
+  prefs().setFloat(StoredKeys::TotalTimePlayed, 10);
+  startMission1();
+  GP_manager::timer = 50;
+  manager().Pause();
+  manager().Replay();
+  engine.frame();
+  EXPECT_EQ(engine.scenes().activeScene().name, "Mission1");
+  EXPECT_FALSE(prefs().getFloat(StoredKeys::TotalTimePlayed) > 10) << "a replay adds no time";
+
+  GP_manager::timer = 50;
+  manager().Pause();
+  manager().Home();
+  EXPECT_NEAR(prefs().getFloat(StoredKeys::TotalTimePlayed), 60, 0.01f);
+  engine.frame();
+  EXPECT_EQ(engine.scenes().activeScene().name, "Menu");
+  EXPECT_EQ(engine.time().timeScale, 1);
+}
+
+TEST_F(GP_managerEndTest, HomeFromTheCompletePanelDoesNotCountTheMissionTwice) {
+  startMission1(1);
+  GP_manager::timer = 40;
+  kill(1);
+  runSeconds(2.1f);
+  const float counted = prefs().getFloat(StoredKeys::TotalTimePlayed);
+  EXPECT_NEAR(counted, 42, 0.1f);
+  manager().Home();
+  EXPECT_EQ(prefs().getFloat(StoredKeys::TotalTimePlayed), counted);
+}
+
+// ---------------------------------------------------------------- statistics
+
+TEST_F(GP_managerEndTest, EveryKillIsStoredAtOnceAndTheBestOfAMissionNeverFalls) {
+  prefs().setInt(StoredKeys::bestKillsInMission(1), 4);
+  prefs().setInt(StoredKeys::TotalKillsAllMissions, 100);
+  PlayerPref::CurrentWeaponName = "Crossbow";
+  startMission1();
+  kill(3);
+  EXPECT_EQ(prefs().getInt(StoredKeys::bestKillsInMission(1)), 4);
+  EXPECT_EQ(prefs().getInt(StoredKeys::TotalKillsAllMissions), 103);
+  EXPECT_EQ(prefs().getInt(StoredKeys::killsByWeapon("Crossbow")), 3);
+  EXPECT_EQ(text("TxtKill"), "3/12");
+  kill(2);
+  EXPECT_EQ(prefs().getInt(StoredKeys::bestKillsInMission(1)), 5);
+  EXPECT_EQ(object("/GP_Manager").component<Target>()->checks(), 5)
+      << "the target areas hear of every kill";
+}
+
+TEST_F(GP_managerEndTest, AHitAreaKillIsCountedAndOnlyAHeadShotIsAnnounced) {
+  struct Case {
+    const char* area;
+    bool announced;
+  };
+  startMission1();
+  for (const Case& c : {Case{"BodyShot", false}, Case{"HeadShot", true}}) {
+    SCOPED_TRACE(c.area);
+    prefs().setInt(StoredKeys::killsByArea(c.area), 6);
+    manager().SaveTotalHeadShoot(c.area);
+    EXPECT_EQ(prefs().getInt(StoredKeys::killsByArea(c.area)), 7);
+    EXPECT_EQ(slidIn("HeadShoot"), c.announced);
+  }
+}
+
+// ---------------------------------------------------------------- the rating prompt
+
+TEST_F(GP_managerEndTest, TheRatingPromptFollowsAWinOnRealTimeUntilThePlayerHasRated) {
+  struct Case {
+    const char* name;
+    bool online;
+    int rated;
+    bool prompted;
+  };
+  for (const Case& c : {Case{"online", true, 0, true}, Case{"offline", false, 0, false},
+                        Case{"rated", true, 1, false}}) {
+    SCOPED_TRACE(c.name);
+    prefs().setInt(StoredKeys::IsRate, c.rated);
+    prefs().setInt(StoredKeys::TotalUnlockLevels, 1);
+    GP_manager::networkReachable = c.online;
+    startMission1(1);
+    LogCapture log;
+    kill(1);
+    runSeconds(2.6f);
+    EXPECT_FALSE(log.contains("enjoying window"));
+    runSeconds(0.2f);  // the complete panel has stopped game time by now
+    EXPECT_EQ(log.contains("enjoying window"), c.prompted);
+    EXPECT_EQ(prefs().getInt(StoredKeys::TotalUnlockLevels), 2) << "unlocked all the same";
+  }
+}
+
+TEST_F(GP_managerEndTest, RatingStoresThatThePlayerHasRated) {
+  startMission1();
+  manager().RateUs("market://details");
+  EXPECT_EQ(prefs().getInt(StoredKeys::IsRate), 1);
+  manager().EnjoyingWindow_out();
+}
+
+}  // namespace
+}  // namespace rl::test
