@@ -387,6 +387,8 @@ void GP_manager::armorend() {
 void GP_manager::ArmorAdsShow() {
   PlayerPref::IsPickArmor = false;
   PlayerPref::IsStartArmor = false;
+  // The offer depends on the armour balance, so it asks the store, not the working copy.
+  PlayerPref::TotalArmor = prefs().getInt(StoredKeys::TotalArmor);
   setActive(GPMain.ArmorAds, PlayerPref::TotalArmor < 1);
 }
 

@@ -318,6 +318,10 @@ TEST_F(GP_managerHudTest, ArmourProtectsFromTheFirstHitForFiveSecondsPerUpgradeL
   EXPECT_TRUE(shown("ArmorAds")) << "the last armour is used up";
   player().ApplyDamage(60);
   EXPECT_EQ(player().hitPoints, 40);
+
+  prefs().setInt(StoredKeys::TotalArmor, 1);  // granted while the record still says 0
+  manager().armorend();
+  EXPECT_FALSE(shown("ArmorAds")) << "the offer asks the store";
 }
 
 TEST_F(GP_managerHudTest, GrantingArmourWhileOneProtectsClearsTheFlagsButTheBarRunsOn) {

@@ -146,6 +146,7 @@ TEST_F(GP_managerEndTest, NextMissionAfterAReplayKeepsTheUnlocksAndTakesTheCatal
   EXPECT_TRUE(PlayerPref::IsComeFromMenu);
   EXPECT_EQ(PlayerPref::MissionName, "Desert Outpost") << "translated on the way";
   EXPECT_EQ(PlayerPref::MissionTask, "Defuse two bombs before time runs out");
+  EXPECT_EQ(text("TargetTask/TxtTargetTask"), "Defuse two bombs before time runs out");
   EXPECT_EQ(PlayerPref::TotalEnemy, 8);
   EXPECT_EQ(engine.time().timeScale, 1) << "the new mission's player starts time again";
 }
