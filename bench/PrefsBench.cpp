@@ -2,6 +2,7 @@
 // to the SQLite save before it returns), and opening a save that holds many keys.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -92,6 +93,43 @@ void BM_PrefsWriteIntCommitted(benchmark::State& state) {
   state.counters["unsaved"] = static_cast<double>(prefs.unsavedCount());
 }
 BENCHMARK(BM_PrefsWriteIntCommitted)->Unit(benchmark::kMicrosecond);
+
+/// The same committed int write straight through SQLite, with the store's settings (WAL,
+/// synchronous=NORMAL, one prepared upsert, each step its own transaction): the floor that
+/// BM_PrefsWriteIntCommitted is measured against.
+void BM_RawSqliteUpsertInt(benchmark::State& state) {
+  SaveFolder folder;
+  const std::string file = (folder.options().saveDir / "raw.sqlite3").string();
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value)", nullptr,
+               nullptr, nullptr);
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) ON CONFLICT (key) "
+                     "DO UPDATE SET type = excluded.type, value = excluded.value",
+                     -1, &upsert, nullptr);
+  const std::vector<std::string> names = keys();
+  size_t i = 0;
+  int value = 0;
+  for (auto _ : state) {
+    sqlite3_bind_text(upsert, 1, names[i].c_str(), static_cast<int>(names[i].size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int(upsert, 2, 0);
+    sqlite3_bind_int(upsert, 3, ++value);
+    if (sqlite3_step(upsert) != SQLITE_DONE) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
+    sqlite3_reset(upsert);
+    i = (i + 1) % names.size();
+  }
+  sqlite3_finalize(upsert);
+  sqlite3_close(db);
+}
+BENCHMARK(BM_RawSqliteUpsertInt)->Unit(benchmark::kMicrosecond);
 
 void BM_PrefsWriteStringCommitted(benchmark::State& state) {
   SaveFolder folder;

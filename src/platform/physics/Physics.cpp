@@ -180,8 +180,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* handle) const override {
     return acceptedByQuery(handle, mask, triggers);
   }
-  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int indexA,
-                           const btCollisionObjectWrapper* b, int, int indexB) override {
+  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                           int indexA, const btCollisionObjectWrapper* b, int,
+                           int indexB) override {
+    if (point.getDistance() > kTouching) {
+      return 0;  // Bullet also reports near misses within its contact margin
+    }
     const bool probeIsA = a->getCollisionObject() == probe;
     const ColliderProxy* p = proxyOf((probeIsA ? b : a)->getCollisionObject());
     if (p == nullptr || p->colliders.empty()) {
@@ -1082,17 +1086,90 @@ std::optional<RaycastHit> Physics::linecast(const Vec3& start, const Vec3& end, 
   return raycast(start, end - start, glm::length(end - start), layerMask, triggers);
 }
 
+namespace {
+
+/// Whether a ball touches a lone box or ball, worked out directly instead of through a
+/// contact manifold; empty for shapes that need Bullet's own pair test (capsules, meshes,
+/// a body's compound of parts).
+std::optional<bool> ballTouchesSimpleShape(const btCollisionObject& object, const btVector3& centre,
+                                           btScalar radius) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+      const btVector3 local = pose.invXform(centre);
+      btVector3 nearest = local;
+      nearest.setMax(-half);
+      nearest.setMin(half);
+      return (local - nearest).length2() <= (radius + kTouching) * (radius + kTouching);
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btScalar reach = static_cast<const btSphereShape*>(shape)->getRadius() + radius;
+      return (pose.getOrigin() - centre).length2() <= (reach + kTouching) * (reach + kTouching);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+/// Candidates of an overlap query: every accepted object whose bounds meet the ball's.
+struct BoundsCollector : btBroadphaseAabbCallback {
+  uint32_t mask;
+  QueryTriggers triggers;
+  std::vector<const btCollisionObject*> objects;
+  BoundsCollector(uint32_t m, QueryTriggers t) : mask(m), triggers(t) {}
+  bool process(const btBroadphaseProxy* handle) override {
+    if (acceptedByQuery(handle, mask, triggers)) {
+      objects.push_back(static_cast<const btCollisionObject*>(handle->m_clientObject));
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
 std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, uint32_t layerMask,
                                               QueryTriggers triggers) {
   World& w = *world_;
   w.syncMoved();
-  btSphereShape ball(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&ball);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
-  OverlapCollector cb(layerMask, triggers, &probe);
-  w.world.contactTest(&probe, cb);
-  return cb.found;
+  const btScalar r = std::max(radius, 1e-4f);
+  const btVector3 c = toBt(center);
+  const btVector3 reach(r + kTouching, r + kTouching, r + kTouching);
+  BoundsCollector candidates(layerMask, triggers);
+  w.broadphase.aabbTest(c - reach, c + reach, candidates);
+
+  // Boxes and balls, most of a level, are settled here; the rest go through Bullet's pair
+  // test with a probe ball made only when one is needed.
+  std::vector<Collider*> found;
+  std::optional<btSphereShape> ball;
+  std::optional<btCollisionObject> probe;
+  std::optional<OverlapCollector> exact;
+  for (const btCollisionObject* object : candidates.objects) {
+    const ColliderProxy* p = proxyOf(object);
+    if (std::optional<bool> touches = ballTouchesSimpleShape(*object, c, r)) {
+      if (*touches) {
+        found.push_back(colliderOf(*p, 0));
+      }
+      continue;
+    }
+    if (!exact) {
+      ball.emplace(r);
+      probe.emplace();
+      probe->setCollisionShape(&*ball);
+      probe->setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+      exact.emplace(layerMask, triggers, &*probe);
+    }
+    w.world.contactPairTest(&*probe, const_cast<btCollisionObject*>(object), *exact);
+  }
+  if (exact) {
+    for (Collider* part : exact->found) {
+      if (std::find(found.begin(), found.end(), part) == found.end()) {
+        found.push_back(part);
+      }
+    }
+  }
+  return found;
 }
 
 void Physics::rebuild(SceneObject& object) {

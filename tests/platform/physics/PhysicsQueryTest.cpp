@@ -125,6 +125,31 @@ TEST_F(PhysicsTest, OverlapSphereFindsEachTouchingColliderOnce) {
   EXPECT_TRUE(physics->overlapSphere({0, 0, 0}, 4, 1u << 7).empty());
 }
 
+TEST_F(PhysicsTest, OverlapSphereMeasuresToTheShapeNotToItsBounds) {
+  // Everything but the turned box has its nearest face 2.9 m from the origin. The box at
+  // (3, 0, 3) turned 45 degrees about y shows the origin a face 3.74 m away, while the
+  // corner of its bounds is only 3.24 m away.
+  SceneObject& turned = box("Turned", {3, 0, 3}).object();
+  turned.transform().setRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 1, 0)));
+  make("Offset", {0, 0, -6},
+       [](SceneObject& o) { o.addComponent<BoxCollider>().center = Vec3(0, 0, 2.6f); });
+  make("Ball", {0, 0, 3.4f}, [](SceneObject& o) { o.addComponent<SphereCollider>(); });
+  make("Pill", {-3.4f, 0, 0}, [](SceneObject& o) { o.addComponent<CapsuleCollider>(); });
+  ball("Body", {0, -3.4f, 0});
+  auto names = [&](float radius) {
+    std::vector<std::string> out;
+    for (Collider* c : physics->overlapSphere({0, 0, 0}, radius)) {
+      out.push_back(c->object().name());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names(2.85f), (std::vector<std::string>{}));
+  EXPECT_EQ(names(2.95f), (std::vector<std::string>{"Ball", "Body", "Offset", "Pill"}));
+  EXPECT_EQ(names(3.5f), (std::vector<std::string>{"Ball", "Body", "Offset", "Pill"}));
+  EXPECT_EQ(names(3.8f), (std::vector<std::string>{"Ball", "Body", "Offset", "Pill", "Turned"}));
+}
+
 TEST_F(PhysicsTest, HitsNameTheBodyAColliderMovesWith) {
   RigidBody& body = ball("Crate", {0, 0, 5});
   SceneObject& handle = engine.createObject("Handle", &body.object());
