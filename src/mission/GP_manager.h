@@ -186,9 +186,6 @@ class GP_manager : public Component {
   void RateUs(std::string url);
   void EnjoyingWindow_out();
 
-  /// True once the mission has been ended as won or lost (its panel shown, its reward paid).
-  bool missionEnded() const { return ended_; }
-
  private:
   Prefs& prefs() const;
   ExtraItemADs* offers() const;
@@ -206,9 +203,13 @@ class GP_manager : public Component {
   void setTimeScale(float scale);
   Sequence ratingPrompt();
 
+  /// No player in the scene: the clock and the end steps stay off.
   bool inert_ = true;
+  /// The win has been booked; the complete step is on its way.
   bool successDecided_ = false;
+  /// The mission has ended as won or lost and its reward is paid.
   bool ended_ = false;
+  /// The complete step has counted this mission's time already.
   bool timeSaved_ = false;
 };
 
