@@ -81,6 +81,10 @@ class Engine {
   void frame(float realDelta = 1.0f / 60.0f);
   void runFrames(int count, float realDelta = 1.0f / 60.0f);
   bool inFrame() const { return inFrame_; }
+  /// The game asks to end (the back key pressed twice). The frame loop that drives the
+  /// engine (the window front end, the headless demo) stops after the current frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // ---- operations by name ----
   /// Calls the named operation on every component of `target` that has it. Returns how
@@ -151,6 +155,7 @@ class Engine {
 
   double physicsAccumulator_ = 0;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
   bool destroyingAll_ = false;
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
