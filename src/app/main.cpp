@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   rl::LaunchOptions options;
   options.dataRoot = dataRoot;
   options.seed = seed;
-  if (!dataDir.empty()) options.platform.saveDir = dataDir;
+  if (!dataDir.empty())
+    options.platform.saveDir = dataDir;
   options.platform.hostMode = hostMode;
   options.platform.platformName = platformName;
   options.platform.language = language;

@@ -97,7 +97,8 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // onEnable ran and onDisable is owed
   bool startQueued_ = false;
-  size_t liveIndex_ = SIZE_MAX;
+  /// Place in the engine's list of each per-frame hook it runs (fixed, update, late).
+  size_t hookIndex_[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
 };
 
 }  // namespace rl

@@ -191,8 +191,22 @@ void Engine::attachComponent(SceneObject& object, std::unique_ptr<Component> com
 }
 
 void Engine::registerLive(Component& c) {
-  c.liveIndex_ = live_.size();
-  live_.push_back(&c);
+  for (int h = 0; h < 3; ++h) {
+    if (c.type_ != nullptr && !c.type_->frameHooks[h])
+      continue;
+    c.hookIndex_[h] = hooks_[h].items.size();
+    hooks_[h].items.push_back(&c);
+  }
+}
+
+void Engine::unregisterLive(Component& c) {
+  for (int h = 0; h < 3; ++h) {
+    if (c.hookIndex_[h] == SIZE_MAX)
+      continue;
+    hooks_[h].items[c.hookIndex_[h]] = nullptr;
+    hooks_[h].hasHoles = true;
+    c.hookIndex_[h] = SIZE_MAX;
+  }
 }
 
 void Engine::onParentChanged(SceneObject& object) {
@@ -306,11 +320,7 @@ void Engine::destroyTreeNow(SceneObject& object) {
     for (auto& c : o->components_) {
       sequences_.stopAll(*c);
       delayedCalls_.cancelAll(*c);
-      if (c->liveIndex_ != SIZE_MAX) {
-        live_[c->liveIndex_] = nullptr;
-        c->liveIndex_ = SIZE_MAX;
-        liveHasHoles_ = true;
-      }
+      unregisterLive(*c);
       c->kill();
     }
     o->kill();
@@ -347,11 +357,7 @@ void Engine::destroyComponentNow(Component& c) {
     c.onDestroy();
   sequences_.stopAll(c);
   delayedCalls_.cancelAll(c);
-  if (c.liveIndex_ != SIZE_MAX) {
-    live_[c.liveIndex_] = nullptr;
-    c.liveIndex_ = SIZE_MAX;
-    liveHasHoles_ = true;
-  }
+  unregisterLive(c);
   c.kill();
   auto& comps = object.components_;
   comps.erase(
@@ -407,17 +413,32 @@ void Engine::runDeferredDestroys() {
 }
 
 void Engine::compactLive() {
-  if (!liveHasHoles_)
-    return;
-  liveHasHoles_ = false;
-  size_t out = 0;
-  for (size_t i = 0; i < live_.size(); ++i) {
-    if (live_[i] == nullptr)
+  for (int h = 0; h < 3; ++h) {
+    HookList& list = hooks_[h];
+    if (!list.hasHoles)
       continue;
-    live_[i]->liveIndex_ = out;
-    live_[out++] = live_[i];
+    list.hasHoles = false;
+    size_t out = 0;
+    for (Component* c : list.items) {
+      if (c == nullptr)
+        continue;
+      c->hookIndex_[h] = out;
+      list.items[out++] = c;
+    }
+    list.items.resize(out);
   }
-  live_.resize(out);
+}
+
+template <class Call>
+void Engine::runHook(Hook hook, Call call) {
+  // Components made during the pass wait for the next one (they have not started yet).
+  const std::vector<Component*>& items = hooks_[hook].items;
+  const size_t n = items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = items[i];
+    if (c != nullptr && c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
+      call(*c);
+  }
 }
 
 // ---- the frame ----------------------------------------------------------------------
@@ -479,13 +500,7 @@ void Engine::runPhysicsSteps() {
     runPendingStarts();
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    const size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = live_[i];
-      if (c != nullptr && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) {
-        c->fixedUpdate();
-      }
-    }
+    runHook(kFixedHook, [](Component& c) { c.fixedUpdate(); });
     for (EngineService* s : serviceOrder_)
       s->onPhysicsStep(*this, time_.fixedDeltaTime);
     sequences_.runPhysicsStep();
@@ -514,22 +529,11 @@ void Engine::runPendingStarts() {
 }
 
 void Engine::runUpdates() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c != nullptr && c->started_ && c->enabled_ && c->object_->activeInHierarchy_)
-      c->update();
-  }
+  runHook(kUpdateHook, [](Component& c) { c.update(); });
 }
 
 void Engine::runLateUpdates() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (c != nullptr && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) {
-      c->lateUpdate();
-    }
-  }
+  runHook(kLateHook, [](Component& c) { c.lateUpdate(); });
 }
 
 // ---- operations by name -------------------------------------------------------------

@@ -113,6 +113,14 @@ class Engine {
 
  private:
   friend class SceneObject;
+  /// Components of live objects that run one per-frame hook, in the order they were made;
+  /// an entry is nulled when its component goes and the list is compacted between frames.
+  struct HookList {
+    std::vector<Component*> items;
+    bool hasHoles = false;
+  };
+  enum Hook { kFixedHook = 0, kUpdateHook = 1, kLateHook = 2 };
+
   void runPhysicsSteps();
   void runPendingStarts();
   void runUpdates();
@@ -123,6 +131,9 @@ class Engine {
   void enableComponent(Component& c);
   void disableComponent(Component& c);
   void registerLive(Component& c);
+  void unregisterLive(Component& c);
+  template <class Call>
+  void runHook(Hook hook, Call call);
   void destroyNow(SceneObject& object);
   /// destroyNow without taking the object off the list of roots.
   void destroyTreeNow(SceneObject& object);
@@ -141,9 +152,8 @@ class Engine {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<SceneObject*> roots_;
-  std::vector<Component*> live_;  // every component of a live object; null once destroyed
+  HookList hooks_[3];
   std::vector<Ref<Component>> pendingStart_;  // weak: a component may die before its start
-  bool liveHasHoles_ = false;
 
   struct TimedDestroy {
     Ref<Object> target;

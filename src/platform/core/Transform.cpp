@@ -14,6 +14,10 @@ void Transform::touch() {
   stamp_ = ++gStampCounter;
 }
 
+uint64_t Transform::latestStamp() {
+  return gStampCounter;
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
   touch();

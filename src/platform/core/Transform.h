@@ -77,6 +77,8 @@ class Transform {
   uint64_t stamp() const { return stamp_; }
   /// Highest stamp along the parent chain.
   uint64_t worldStamp() const;
+  /// The newest stamp handed to any transform: unchanged means no pose moved anywhere.
+  static uint64_t latestStamp();
 
  private:
   void touch();

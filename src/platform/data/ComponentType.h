@@ -32,6 +32,9 @@ struct ComponentType {
   /// point inside a copied tree.
   void (*copyFields)(const Component& from, Component& to, const RefRemap& remap) = nullptr;
   std::map<std::string, MethodInfo, std::less<>> methods;
+  /// Which per-frame hooks the type overrides (fixedUpdate, update, lateUpdate); the frame
+  /// loop walks only the components that have something to do in each.
+  bool frameHooks[3] = {true, true, true};
 
   const MethodInfo* method(std::string_view name) const {
     auto it = methods.find(name);
@@ -84,6 +87,18 @@ class MethodTable {
   ComponentType& type_;
 };
 
+/// True unless T certainly inherits the empty hook of Component. `&T::hook` names
+/// Component's own member when no class between overrides it; a hook T keeps private is
+/// counted as overridden.
+#define RIDGELINE_OVERRIDES_HOOK(T, hook)                                \
+  [] {                                                                   \
+    if constexpr (requires { &T::hook; }) {                              \
+      return !std::is_same_v<decltype(&T::hook), void (Component::*)()>; \
+    } else {                                                             \
+      return true;                                                       \
+    }                                                                    \
+  }()
+
 template <class T>
 ComponentType makeComponentType() {
   static_assert(std::is_base_of_v<Component, T>, "components derive from rl::Component");
@@ -101,6 +116,9 @@ ComponentType makeComponentType() {
   };
   MethodTable<T> table(type);
   T::methods(table);
+  type.frameHooks[0] = RIDGELINE_OVERRIDES_HOOK(T, fixedUpdate);
+  type.frameHooks[1] = RIDGELINE_OVERRIDES_HOOK(T, update);
+  type.frameHooks[2] = RIDGELINE_OVERRIDES_HOOK(T, lateUpdate);
   return type;
 }
 

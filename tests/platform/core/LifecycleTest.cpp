@@ -43,10 +43,25 @@ struct Demolisher : Component {
   }
 };
 
+/// A base that counts frames for the types built on it; the frame loop must find the hook
+/// on the base even though the registered type does not declare it.
+struct FrameCounterBase : Component {
+  int lateUpdates = 0;
+  void lateUpdate() override { ++lateUpdates; }
+};
+struct InheritedLateUpdate : FrameCounterBase {
+  static constexpr const char* kTypeName = "InheritedLateUpdate";
+  template <class V>
+  void fields(V&) {}
+};
+
 class LifecycleTest : public ::testing::Test, public EngineFixture {
  protected:
   /// Loads scene text that places Recorders, so their fields are set before they wake.
-  LifecycleTest() { engine.registry().add<Demolisher>(); }
+  LifecycleTest() {
+    engine.registry().add<Demolisher>();
+    engine.registry().add<InheritedLateUpdate>();
+  }
   void load(const std::string& json) {
     ASSERT_TRUE(engine.scenes().loadSceneText("lifecycle", json));
   }
@@ -140,6 +155,14 @@ TEST_F(LifecycleTest, OneFrameRunsUpdatesBeforeSequencesBeforeLateUpdates) {
   journal().clear();
   engine.frame();
   EXPECT_EQ(journal(), (Journal{"a.update", "a.sequence", "a.lateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AHookInheritedFromABaseClassRunsEachFrame) {
+  load(R"({"objects": [{"name": "A", "components": [{"type": "InheritedLateUpdate"}]}]})");
+  auto& counter = *engine.find("/A")->component<InheritedLateUpdate>();
+  engine.frame();
+  engine.frame();
+  EXPECT_EQ(counter.lateUpdates, 2);
 }
 
 TEST_F(LifecycleTest, DestroyingDuringAFrameDisablesThenDestroysEachComponentAtItsEnd) {

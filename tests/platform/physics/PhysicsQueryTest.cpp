@@ -1,0 +1,238 @@
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsFixture.h"
+
+namespace rl::test {
+namespace {
+
+/// Along +Z from the origin: a trigger at z 2 (layer 0), a wall at z 5 (layer 0) and a
+/// wall at z 10 (layer 3), each a unit box.
+class RayScene : public PhysicsTest {
+ protected:
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    box("Trigger", {0, 0, 2}, Vec3(1), 0, true);
+    box("Near", {0, 0, 5});
+    box("Far", {0, 0, 10}, Vec3(1), 3);
+  }
+};
+
+TEST_F(RayScene, RaycastFindsTheNearestColliderTheMaskAndTriggerChoiceAllow) {
+  struct Case {
+    const char* what;
+    uint32_t mask;
+    QueryTriggers triggers;
+    float maxDistance;
+    const char* expected;  // null: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {"triggers count", kAllLayers, QueryTriggers::Collide, Physics::kInfinity, "Trigger", 1.5f},
+      {"triggers ignored", kAllLayers, QueryTriggers::Ignore, Physics::kInfinity, "Near", 4.5f},
+      {"layer 0 masked out", ~1u, QueryTriggers::Collide, Physics::kInfinity, "Far", 9.5f},
+      {"only an empty layer", 1u << 5, QueryTriggers::Collide, Physics::kInfinity, nullptr, 0},
+      {"too short", kAllLayers, QueryTriggers::Ignore, 4.0f, nullptr, 0},
+      {"just long enough", kAllLayers, QueryTriggers::Ignore, 4.6f, "Near", 4.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto hit = physics->raycast({0, 0, 0}, {0, 0, 2}, c.maxDistance, c.mask, c.triggers);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(hit.has_value());
+      continue;
+    }
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->object().name(), c.expected);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3);
+    EXPECT_NEAR(hit->point.z, c.distance, 1e-3);
+    EXPECT_NEAR(hit->normal.z, -1, 1e-3);
+    EXPECT_EQ(hit->transform, &hit->collider->transform());
+    EXPECT_EQ(hit->rigidbody, nullptr);
+  }
+}
+
+TEST_F(RayScene, RaycastAllListsEveryColliderNearestFirst) {
+  struct Case {
+    QueryTriggers triggers;
+    std::vector<std::string> names;
+  };
+  for (const Case& c : {Case{QueryTriggers::Collide, {"Trigger", "Near", "Far"}},
+                        Case{QueryTriggers::Ignore, {"Near", "Far"}}}) {
+    std::vector<std::string> names;
+    float last = -1;
+    for (const RaycastHit& hit :
+         physics->raycastAll({0, 0, 0}, {0, 0, 1}, 100, kAllLayers, c.triggers)) {
+      names.push_back(hit.collider->object().name());
+      EXPECT_GT(hit.distance, last);
+      last = hit.distance;
+    }
+    EXPECT_EQ(names, c.names);
+  }
+  // From the far side the order turns round.
+  auto back = physics->raycastAll({0, 0, 20}, {0, 0, -1}, 100, kAllLayers, QueryTriggers::Ignore);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].collider->object().name(), "Far");
+}
+
+TEST_F(RayScene, LinecastStopsAtItsEndPoint) {
+  EXPECT_FALSE(physics->linecast({0, 0, 3}, {0, 0, 4.4f}).has_value());
+  auto hit = physics->linecast({0, 0, 3}, {0, 0, 7});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider->object().name(), "Near");
+  EXPECT_NEAR(hit->distance, 1.5f, 1e-3);
+}
+
+TEST_F(PhysicsTest, SweptShapesStopWhereTheyFirstTouch) {
+  ground();
+  box("Wall", {0, 2, 5});
+  // A ball dropped from 5 m touches the ground when its centre is one radius above it.
+  auto down = physics->sphereCast({0, 5, 0}, 0.5f, {0, -1, 0});
+  ASSERT_TRUE(down.has_value());
+  EXPECT_EQ(down->collider->object().name(), "Ground");
+  EXPECT_NEAR(down->distance, 4.5f, 0.02f);
+  EXPECT_NEAR(down->normal.y, 1, 1e-3);
+  EXPECT_NEAR(down->point.y, 0, 0.02f);
+
+  // A standing capsule (cap centres 1.5 and 2.5 m up) walks into the wall's face at z 4.5.
+  auto ahead = physics->capsuleCast({0, 1.5f, 0}, {0, 2.5f, 0}, 0.5f, {0, 0, 1}, 10);
+  ASSERT_TRUE(ahead.has_value());
+  EXPECT_EQ(ahead->collider->object().name(), "Wall");
+  EXPECT_NEAR(ahead->distance, 4.0f, 0.02f);
+  // Passing above the wall it meets nothing.
+  EXPECT_FALSE(physics->capsuleCast({0, 4, 0}, {0, 5, 0}, 0.4f, {0, 0, 1}, 10).has_value());
+  // The mask applies to sweeps as to rays.
+  EXPECT_FALSE(physics->sphereCast({0, 5, 0}, 0.5f, {0, -1, 0}, 10, 1u << 4).has_value());
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsEachTouchingColliderOnce) {
+  box("AtOne", {1, 0, 0});
+  box("AtThree", {3, 0, 0}, Vec3(1), 2);
+  box("AtSix", {6, 0, 0});
+  box("Zone", {-2, 0, 0}, Vec3(1), 0, true);
+  auto names = [&](uint32_t mask, QueryTriggers triggers) {
+    std::vector<std::string> out;
+    for (Collider* c : physics->overlapSphere({0, 0, 0}, 4, mask, triggers)) {
+      out.push_back(c->object().name());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names(kAllLayers, QueryTriggers::Collide),
+            (std::vector<std::string>{"AtOne", "AtThree", "Zone"}));
+  EXPECT_EQ(names(kAllLayers, QueryTriggers::Ignore),
+            (std::vector<std::string>{"AtOne", "AtThree"}));
+  EXPECT_EQ(names(1u << 2, QueryTriggers::Collide), (std::vector<std::string>{"AtThree"}));
+  // The ball reaches x 4; the face of the box at 6 is at 5.5.
+  EXPECT_TRUE(physics->overlapSphere({0, 0, 0}, 4, 1u << 7).empty());
+}
+
+TEST_F(PhysicsTest, HitsNameTheBodyAColliderMovesWith) {
+  RigidBody& body = ball("Crate", {0, 0, 5});
+  SceneObject& handle = engine.createObject("Handle", &body.object());
+  handle.transform().setLocalPosition({0, 2, 0});
+  handle.addComponent<BoxCollider>();
+  physics->setGravity(Vec3(0));
+
+  auto onBall = physics->raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(onBall.has_value());
+  EXPECT_EQ(onBall->rigidbody, &body);
+  EXPECT_NEAR(onBall->distance, 4.5f, 1e-3);
+  auto onHandle = physics->raycast({0, 2, 0}, {0, 0, 1});
+  ASSERT_TRUE(onHandle.has_value());
+  EXPECT_EQ(onHandle->collider->object().name(), "Handle");
+  EXPECT_EQ(onHandle->rigidbody, &body);
+}
+
+TEST_F(PhysicsTest, QueriesFollowTransformsMovedBetweenSteps) {
+  BoxCollider& crate = box("Crate", {0, 0, 5});
+  auto hitZ = [&] {
+    auto hit = physics->raycast({0, 0, 0}, {0, 0, 1}, 50);
+    return hit ? hit->point.z : -1.0f;
+  };
+  EXPECT_NEAR(hitZ(), 4.5f, 1e-3);
+  crate.transform().setPosition({0, 0, 8});
+  EXPECT_NEAR(hitZ(), 7.5f, 1e-3);
+  crate.transform().setLocalScale(Vec3(3));
+  EXPECT_NEAR(hitZ(), 6.5f, 1e-3);
+  crate.center = {0, 0, -1};  // scaled by 3 like the box
+  crate.refreshShape();
+  EXPECT_NEAR(hitZ(), 3.5f, 1e-3);
+  // A parent's move carries the collider too.
+  SceneObject& cart = engine.createObject("Cart");
+  crate.transform().setParent(&cart.transform());
+  cart.transform().setPosition({0, 10, 0});
+  EXPECT_NEAR(hitZ(), -1.0f, 1e-6);
+  engine.frame();
+  EXPECT_TRUE(physics->raycast({0, 10, 0}, {0, 0, 1}).has_value());
+}
+
+TEST_F(PhysicsTest, SwitchedOffOrDestroyedCollidersAreNotHit) {
+  struct Case {
+    const char* what;
+    void (*off)(Engine&, BoxCollider&);
+    void (*on)(Engine&, BoxCollider&);  // null: gone for good
+  };
+  const Case cases[] = {
+      {"component disabled", [](Engine&, BoxCollider& b) { b.setEnabled(false); },
+       [](Engine&, BoxCollider& b) { b.setEnabled(true); }},
+      {"object deactivated", [](Engine&, BoxCollider& b) { b.object().setActive(false); },
+       [](Engine&, BoxCollider& b) { b.object().setActive(true); }},
+      {"component destroyed", [](Engine& e, BoxCollider& b) { e.destroy(b); }, nullptr},
+      {"object destroyed", [](Engine& e, BoxCollider& b) { e.destroy(b.object()); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoxCollider& crate = box("Crate", {0, 0, 5});
+    engine.frame();
+    ASSERT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}).has_value());
+    c.off(engine, crate);
+    EXPECT_FALSE(physics->raycast({0, 0, 0}, {0, 0, 1}).has_value());
+    EXPECT_TRUE(physics->overlapSphere({0, 0, 5}, 1).empty());
+    engine.frame();
+    if (c.on != nullptr) {
+      c.on(engine, crate);
+      EXPECT_TRUE(physics->raycast({0, 0, 0}, {0, 0, 1}).has_value());
+      engine.destroy(crate.object());
+    }
+  }
+}
+
+TEST_F(PhysicsTest, MeshColliderTakesItsOwnTrianglesOrTheObjectsMesh) {
+  const std::vector<Vec3> quad{{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
+  const std::vector<int> tris{0, 2, 1, 0, 3, 2};
+  make("Listed", {0, 0, 0}, [&](SceneObject& o) {
+    auto& m = o.addComponent<MeshCollider>();
+    m.vertices = quad;
+    m.triangles = tris;
+  });
+  make("FromFilter", {10, 1, 0}, [&](SceneObject& o) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = quad;
+    mesh->submeshes = {tris};
+    o.addComponent<MeshFilter>().mesh = mesh;
+    o.addComponent<MeshCollider>();
+  });
+  auto listed = physics->raycast({1, 5, 1}, {0, -1, 0});
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_EQ(listed->collider->object().name(), "Listed");
+  EXPECT_NEAR(listed->distance, 5, 1e-3);
+  auto filtered = physics->raycast({11, 5, 1}, {0, -1, 0});
+  ASSERT_TRUE(filtered.has_value());
+  EXPECT_NEAR(filtered->point.y, 1, 1e-3);
+  EXPECT_FALSE(physics->raycast({13, 5, 1}, {0, -1, 0}).has_value());
+}
+
+TEST_F(PhysicsTest, MeshColliderWithBadTrianglesSaysSoAndKeepsTheGoodOnes) {
+  LogCapture log;
+  make("Broken", {0, 0, 0}, [&](SceneObject& o) {
+    auto& m = o.addComponent<MeshCollider>();
+    m.vertices = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}};
+    m.triangles = {0, 2, 1, 0, 7, 1};
+  });
+  make("Empty", {5, 0, 0}, [&](SceneObject& o) { o.addComponent<MeshCollider>(); });
+  EXPECT_TRUE(log.contains("MeshCollider on /Broken: 1 triangles point past the 3 vertices"));
+  EXPECT_TRUE(log.contains("MeshCollider on /Empty: no triangles"));
+  EXPECT_TRUE(physics->raycast({0, 2, -0.5f}, {0, -1, 0}).has_value());
+}
+
+}  // namespace
+}  // namespace rl::test
