@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
@@ -45,7 +46,7 @@ bool setPref(Runner& r, const std::vector<std::string>& a) {
     prefs->setInt(key, v);
   } else if (type == "float") {
     float v = 0;
-    if (!parseNumber(value, v)) {
+    if (!parseNumber(value, v) || !std::isfinite(v)) {
       return r.fail("set pref " + key + ": \"" + value + "\" is not a number");
     }
     prefs->setFloat(key, v);

@@ -89,11 +89,11 @@ void GameSdkOrvel::awake() {
 // ---- calls out to the host ----
 
 void GameSdkOrvel::initGameSdk() {
-  if (_isInitSdk) {
-    return;
+  // The host initialises once per run, however often this is asked for.
+  if (!_isInitSdk) {
+    _isInitSdk = true;
+    callHost("initSdk");
   }
-  _isInitSdk = true;
-  callHost("initSdk");
   Log::info("initGameSdk");
 }
 
