@@ -48,7 +48,7 @@ bool setState(Runner& r, const std::vector<std::string>& a) {
     return false;
   }
   if (!field->set(a[1])) {
-    return r.fail("set state " + a[0] + ": \"" + a[1] + "\" is not a " + field->typeName());
+    return r.fail("set state " + a[0] + ": \"" + a[1] + "\" is not " + field->typeName());
   }
   return true;
 }

@@ -83,10 +83,10 @@ bool StateField::set(std::string_view text) const {
 
 const char* StateField::typeName() const {
   return std::visit(Overloaded{
-                        [](int*) { return "whole number"; },
-                        [](float*) { return "number"; },
-                        [](bool*) { return "true/false"; },
-                        [](std::string*) { return "text"; },
+                        [](int*) { return "a whole number"; },
+                        [](float*) { return "a number"; },
+                        [](bool*) { return "true or false"; },
+                        [](std::string*) { return "a text"; },
                     },
                     value);
 }

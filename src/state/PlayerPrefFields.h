@@ -21,7 +21,8 @@ struct StateField {
   /// Writes `text` read as the field's type; false (nothing written) when it is not one:
   /// a whole number, a finite number, true/false (or 1/0). Any text is a text.
   bool set(std::string_view text) const;
-  /// "whole number", "number", "true/false" or "text".
+  /// What a value must be, for messages: "a whole number", "a number", "true or false"
+  /// or "a text".
   const char* typeName() const;
 };
 
