@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -48,6 +49,17 @@ std::string shownAnswer(const std::string& argument) {
     return argument;
   }
   return argument.substr(0, kLoggedAnswerLength) + "…";
+}
+
+/// The goods id of a host answer, or nothing after a line saying the answer grants nothing.
+std::optional<int> answeredGoodsId(const char* answer, const std::string& goodsId) {
+  int id = 0;
+  if (!parseGoodsId(goodsId, id)) {
+    Log::warning("host answer {}: goods id \"{}\" is not a whole number; nothing is granted",
+                 answer, shownAnswer(goodsId));
+    return std::nullopt;
+  }
+  return id;
 }
 
 }  // namespace
@@ -234,15 +246,12 @@ void GameSdkOrvel::PaySuccess(std::string goodsId) {
   if (!_payCallback) {
     return;
   }
-  int id = 0;
-  if (!parseGoodsId(goodsId, id)) {
-    Log::warning(
-        "host answer SdkCallPaySuccess: goods id \"{}\" is not a whole number; nothing is granted",
-        shownAnswer(goodsId));
+  const std::optional<int> id = answeredGoodsId("SdkCallPaySuccess", goodsId);
+  if (!id) {
     return;
   }
   std::function<void(int)> callback = std::exchange(_payCallback, nullptr);
-  callback(id);
+  callback(*id);
 }
 
 void GameSdkOrvel::RestoreSuccess(std::string goodsId) {
@@ -250,17 +259,13 @@ void GameSdkOrvel::RestoreSuccess(std::string goodsId) {
   if (!_restoreCallback) {
     return;
   }
-  int id = 0;
-  if (!parseGoodsId(goodsId, id)) {
-    Log::warning(
-        "host answer SdkCallRestoreSuccess: goods id \"{}\" is not a whole number; nothing is "
-        "restored",
-        shownAnswer(goodsId));
+  const std::optional<int> id = answeredGoodsId("SdkCallRestoreSuccess", goodsId);
+  if (!id) {
     return;
   }
   // It stays stored for the next restored id; a copy runs, so the callback may replace it.
   std::function<void(int)> callback = _restoreCallback;
-  callback(id);
+  callback(*id);
 }
 
 void GameSdkOrvel::PauseGame() {

@@ -79,9 +79,9 @@ TEST_F(BackKeyTest, TheToastComesFromTheStringTableOfTheChosenLanguage) {
 }
 
 TEST_F(BackKeyTest, OneHandlerServesTheWholeRun) {
-  SceneObject& second = engine.createObject("GameReturn");
-  second.addComponent<GameReturn>();
-  EXPECT_TRUE(second.isDestroying());
+  Ref<SceneObject> second(&engine.createObject("GameReturn"));
+  second->addComponent<GameReturn>();
+  EXPECT_FALSE(second);
   EXPECT_EQ(GameReturn::instance(), &handler);
 
   // The menu brings a handler of its own, which gives way to the one already running.

@@ -31,9 +31,9 @@ TEST_F(BridgeTest, InstanceMakesOneSurvivingSdkObjectThatAScenesOwnCopyDoesNotRe
   EXPECT_EQ(bridge.m_androidObj, &host());
 
   // A scene that carries a bridge of its own: that one goes, the first keeps the answers.
-  SceneObject& second = engine.createObject("Sdk");
-  second.addComponent<GameSdkOrvel>();
-  EXPECT_TRUE(second.isDestroying());
+  Ref<SceneObject> second(&engine.createObject("Sdk"));
+  second->addComponent<GameSdkOrvel>();
+  EXPECT_FALSE(second);
   ASSERT_TRUE(loadMenu());
   EXPECT_EQ(&sdk(), &bridge);
   EXPECT_EQ(engine.find("Sdk"), &bridge.object());

@@ -126,6 +126,7 @@ class Engine {
   void runUpdates();
   void runLateUpdates();
   void runDeferredDestroys();
+  class LifecycleWalk;
   void bringToLife(SceneObject& root);
   void refreshActivity(SceneObject& object, bool parentActive);
   void enableComponent(Component& c);
@@ -165,6 +166,10 @@ class Engine {
 
   double physicsAccumulator_ = 0;
   bool inFrame_ = false;
+  /// Above 0 while the engine walks objects it brings to life or switches on and off; a
+  /// destroy asked for outside a frame (an awake that removes its own object) waits for
+  /// the outermost walk to end, so the walk never meets a freed object.
+  int lifecycleWalks_ = 0;
   bool quitRequested_ = false;
   bool destroyingAll_ = false;
 
