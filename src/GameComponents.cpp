@@ -4,6 +4,10 @@
 #include "mission/GP_manager.h"
 #include "mission/Target.h"
 #include "offers/ExtraItemADs.h"
+#include "offers/GameReturn.h"
+#include "offers/GameSdkOrvel.h"
+#include "offers/GameSdkTestUI.h"
+#include "offers/My.h"
 #include "platform/data/ComponentRegistry.h"
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
@@ -21,6 +25,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<FPSPlayer>();
   registry.add<WeaponEffects>();
   registry.add<ExtraItemADs>();
+  registry.add<GameSdkOrvel>();
+  registry.add<GameReturn>();
+  registry.add<My>();
+  registry.add<GameSdkTestUI>();
 }
 
 }  // namespace rl

@@ -14,7 +14,9 @@ int runHeadlessDemo(Engine& engine, float seconds) {
   Log::info("demo: scene \"{}\" loaded with {} objects", scenes.activeScene().name,
             engine.objectCount());
   const int frames = static_cast<int>(seconds * 60.0f);
-  engine.runFrames(frames, 1.0f / 60.0f);
+  for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+    engine.frame(1.0f / 60.0f);
+  }
   Log::info("demo: ran {} frames, {:.2f} s of game time; done", engine.time().frameCount,
             engine.time().time);
   return 0;

@@ -31,6 +31,17 @@ struct RunnerProbe {
   std::function<std::optional<std::string>(Runner&, const std::vector<std::string>&)> read;
 };
 
+/// Something a script can change: `set KIND ARGS…` ("set pref KEY int 3", "set state Health 40").
+struct RunnerSetter {
+  std::string kind;
+  int minArgs;
+  int maxArgs;  // -1: any
+  /// Without the leading "set ".
+  std::string usage;
+  /// Returns false after calling runner.fail(...).
+  std::function<bool(Runner&, const std::vector<std::string>&)> write;
+};
+
 /// Runs playtest scripts against a headless engine. One command per line, `#` starts a
 /// comment, arguments split at spaces unless "quoted". Each print writes one line to the
 /// output; a failed expect reports its line number and the run ends with exit code 1; a
@@ -75,6 +86,7 @@ class Runner {
 /// The command and probe tables, gathered once from the lists below.
 const std::vector<RunnerCommand>& runnerCommands();
 const std::vector<RunnerProbe>& runnerProbes();
+const std::vector<RunnerSetter>& runnerSetters();
 
 // Each area of the game adds its commands and probes in a file of its own.
 void appendCoreCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
@@ -82,5 +94,8 @@ void appendUiCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerPr
 void appendInputCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendPrefsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendStateCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
+// …and what `set` can change, one kind per area.
+void appendPrefsSetters(std::vector<RunnerSetter>& setters);
+void appendStateSetters(std::vector<RunnerSetter>& setters);
 
 }  // namespace rl

@@ -93,6 +93,22 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
                 "\"");
 }
 
+bool runSet(Runner& r, const std::vector<std::string>& a) {
+  std::string kinds;
+  for (const RunnerSetter& s : runnerSetters()) {
+    if (s.kind != a[0]) {
+      kinds += (kinds.empty() ? "" : ", ") + s.kind;
+      continue;
+    }
+    const int n = static_cast<int>(a.size()) - 1;
+    if (n < s.minArgs || (s.maxArgs >= 0 && n > s.maxArgs)) {
+      return r.fail("usage: set " + s.usage);
+    }
+    return s.write(r, std::vector<std::string>(a.begin() + 1, a.end()));
+  }
+  return r.fail("nothing to set called \"" + a[0] + "\" (can set: " + kinds + ")");
+}
+
 }  // namespace
 
 void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe>& probesOut) {
@@ -156,6 +172,7 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
        [](Runner& r, const std::vector<std::string>& a) { return runPrintOrExpect(r, a, false); }},
       {"expect", 2, -1, "expect KIND ARGS… VALUE",
        [](Runner& r, const std::vector<std::string>& a) { return runPrintOrExpect(r, a, true); }},
+      {"set", 1, -1, "set KIND ARGS… (set pref …, set state …)", runSet},
   };
   std::vector<RunnerProbe> probes = {
       {"field", 2, "field /Path Component.field", readField},
@@ -167,6 +184,10 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
        [](Runner& r, const std::vector<std::string>&) -> std::optional<std::string> {
          return fmt::format("{}", r.engine().time().timeScale);
        }},
+      {"quit", 0, "quit (whether the game has asked to end)",
+       [](Runner& r, const std::vector<std::string>&) -> std::optional<std::string> {
+         return r.engine().quitRequested() ? "true" : "false";
+       }},
   };
   out.insert(out.end(), commands.begin(), commands.end());
   probesOut.insert(probesOut.end(), probes.begin(), probes.end());
@@ -177,6 +198,7 @@ namespace {
 struct Tables {
   std::vector<RunnerCommand> commands;
   std::vector<RunnerProbe> probes;
+  std::vector<RunnerSetter> setters;
 };
 
 const Tables& tables() {
@@ -187,6 +209,8 @@ const Tables& tables() {
     appendInputCommands(made.commands, made.probes);
     appendPrefsCommands(made.commands, made.probes);
     appendStateCommands(made.commands, made.probes);
+    appendPrefsSetters(made.setters);
+    appendStateSetters(made.setters);
     return made;
   }();
   return t;
@@ -199,6 +223,9 @@ const std::vector<RunnerCommand>& runnerCommands() {
 }
 const std::vector<RunnerProbe>& runnerProbes() {
   return tables().probes;
+}
+const std::vector<RunnerSetter>& runnerSetters() {
+  return tables().setters;
 }
 
 }  // namespace rl

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
@@ -12,7 +13,7 @@
 namespace rl {
 namespace {
 
-constexpr const char* kSetUsage = "set pref KEY int|float|string VALUE";
+constexpr const char* kSetUsage = "pref KEY int|float|string VALUE";
 
 Prefs* prefsOf(Runner& r) {
   Prefs* prefs = r.engine().service<Prefs>();
@@ -28,17 +29,15 @@ bool parseNumber(const std::string& text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+/// `set pref KEY TYPE VALUE`, given KEY TYPE VALUE.
 bool setPref(Runner& r, const std::vector<std::string>& a) {
-  if (a[0] != "pref") {
-    return r.fail(std::string("usage: ") + kSetUsage);
-  }
   Prefs* prefs = prefsOf(r);
   if (prefs == nullptr) {
     return false;
   }
-  const std::string& key = a[1];
-  const std::string& type = a[2];
-  const std::string& value = a[3];
+  const std::string& key = a[0];
+  const std::string& type = a[1];
+  const std::string& value = a[2];
   if (type == "int") {
     int v = 0;
     if (!parseNumber(value, v)) {
@@ -47,14 +46,14 @@ bool setPref(Runner& r, const std::vector<std::string>& a) {
     prefs->setInt(key, v);
   } else if (type == "float") {
     float v = 0;
-    if (!parseNumber(value, v)) {
+    if (!parseNumber(value, v) || !std::isfinite(v)) {
       return r.fail("set pref " + key + ": \"" + value + "\" is not a number");
     }
     prefs->setFloat(key, v);
   } else if (type == "string") {
     prefs->setString(key, value);
   } else {
-    return r.fail(std::string("usage: ") + kSetUsage);
+    return r.fail(std::string("usage: set ") + kSetUsage);
   }
   return true;
 }
@@ -81,8 +80,12 @@ std::optional<std::string> readPref(Runner& r, const std::vector<std::string>& a
 }  // namespace
 
 void appendPrefsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes) {
-  commands.push_back({"set", 4, 4, kSetUsage, setPref});
+  (void)commands;
   probes.push_back({"pref", 1, "pref KEY", readPref});
+}
+
+void appendPrefsSetters(std::vector<RunnerSetter>& setters) {
+  setters.push_back({"pref", 3, 3, kSetUsage, setPref});
 }
 
 }  // namespace rl

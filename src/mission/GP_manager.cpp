@@ -6,13 +6,13 @@
 #include "mission/GP_animation.h"
 #include "mission/Target.h"
 #include "offers/ExtraItemADs.h"
+#include "offers/GameSdkOrvel.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
-#include "platform/host/Host.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/MemoryPrefsStorage.h"
 #include "platform/prefs/Prefs.h"
@@ -660,9 +660,7 @@ std::string GP_manager::randomHint() {
 }
 
 void GP_manager::requestInterstitial() {
-  if (Host* host = engine().service<Host>()) {
-    host->call("showInterstitial", {Value(0)});
-  }
+  GameSdkOrvel::Instance(engine()).showInterstitial(0);
 }
 
 void GP_manager::setMasterVolume(float volume) {

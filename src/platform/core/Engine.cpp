@@ -42,6 +42,22 @@ Engine* Engine::current() {
 
 // ---- objects ------------------------------------------------------------------------
 
+/// Marks a walk over objects coming to life (or switched on or off); the destroys asked
+/// for during it outside a frame are carried out when the outermost walk ends.
+class Engine::LifecycleWalk {
+ public:
+  explicit LifecycleWalk(Engine& engine) : engine_(engine) { ++engine_.lifecycleWalks_; }
+  ~LifecycleWalk() {
+    if (--engine_.lifecycleWalks_ == 0 && !engine_.inFrame_)
+      engine_.runDeferredDestroys();
+  }
+  LifecycleWalk(const LifecycleWalk&) = delete;
+  LifecycleWalk& operator=(const LifecycleWalk&) = delete;
+
+ private:
+  Engine& engine_;
+};
+
 SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
   std::vector<std::unique_ptr<SceneObject>> staged;
   staged.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
@@ -82,7 +98,7 @@ void Engine::destroy(SceneObject& object, float delay) {
     return;
   object.destroying_ = true;
   destroyQueue_.emplace_back(&object);
-  if (!inFrame_)
+  if (!inFrame_ && lifecycleWalks_ == 0)
     runDeferredDestroys();
 }
 
@@ -94,7 +110,7 @@ void Engine::destroy(Component& component, float delay) {
     return;
   }
   componentDestroyQueue_.emplace_back(&component);
-  if (!inFrame_)
+  if (!inFrame_ && lifecycleWalks_ == 0)
     runDeferredDestroys();
 }
 
@@ -145,6 +161,7 @@ std::vector<SceneObject*> Engine::findWithTag(std::string_view tag) const {
 // ---- bringing objects to life -------------------------------------------------------
 
 void Engine::adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
+  const LifecycleWalk walk(*this);
   // Tops of the staged trees: objects whose parent is not staged with them (a spawned
   // copy may hang under an object that is already alive).
   std::unordered_set<const SceneObject*> staged;
@@ -184,6 +201,7 @@ void Engine::attachComponent(SceneObject& object, std::unique_ptr<Component> com
   registerLive(c);
   if (!object.activeInHierarchy_)
     return;
+  const LifecycleWalk walk(*this);
   c.awoken_ = true;
   c.awake();
   if (c.enabled_ && object.activeInHierarchy_ && !c.isDead())
@@ -225,6 +243,7 @@ void Engine::onParentChanged(SceneObject& object) {
 void Engine::onActivityMaybeChanged(SceneObject& object) {
   if (!object.live_ || object.isDead())
     return;
+  const LifecycleWalk walk(*this);
   SceneObject* parent = object.parent();
   refreshActivity(object, parent == nullptr || parent->activeInHierarchy_);
 }

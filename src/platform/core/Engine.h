@@ -81,6 +81,10 @@ class Engine {
   void frame(float realDelta = 1.0f / 60.0f);
   void runFrames(int count, float realDelta = 1.0f / 60.0f);
   bool inFrame() const { return inFrame_; }
+  /// The game asks to end (the back key pressed twice). The frame loop that drives the
+  /// engine (the window front end, the headless demo) stops after the current frame.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // ---- operations by name ----
   /// Calls the named operation on every component of `target` that has it. Returns how
@@ -122,6 +126,7 @@ class Engine {
   void runUpdates();
   void runLateUpdates();
   void runDeferredDestroys();
+  class LifecycleWalk;
   void bringToLife(SceneObject& root);
   void refreshActivity(SceneObject& object, bool parentActive);
   void enableComponent(Component& c);
@@ -161,6 +166,11 @@ class Engine {
 
   double physicsAccumulator_ = 0;
   bool inFrame_ = false;
+  /// Above 0 while the engine walks objects it brings to life or switches on and off; a
+  /// destroy asked for outside a frame (an awake that removes its own object) waits for
+  /// the outermost walk to end, so the walk never meets a freed object.
+  int lifecycleWalks_ = 0;
+  bool quitRequested_ = false;
   bool destroyingAll_ = false;
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;

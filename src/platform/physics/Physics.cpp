@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -117,6 +118,190 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     return r.m_hitFraction;
   }
 };
+
+/// Where a ray segment (from `from`, fraction 0, to `from + span`, fraction 1) first enters
+/// a lone box or ball, with the world normal there. Worked out directly, since these make
+/// up most of a level and Bullet's general convex ray test is several times slower. A ray
+/// that starts inside the shape does not hit it. `shapeHandled` false means the shape
+/// needs Bullet's own test.
+struct DirectRayHit {
+  bool shapeHandled = false;
+  bool hit = false;
+  btScalar fraction = 0;
+  btVector3 normal{0, 0, 0};
+};
+
+DirectRayHit rayAgainstBox(const btBoxShape& box, const btTransform& pose, const btVector3& from,
+                           const btVector3& span) {
+  DirectRayHit out{.shapeHandled = true};
+  const btVector3 half = box.getHalfExtentsWithMargin();
+  const btVector3 o = pose.invXform(from);
+  const btVector3 d = pose.getBasis().transpose() * span;
+  btScalar enter = -BT_LARGE_FLOAT;
+  btScalar leave = BT_LARGE_FLOAT;
+  int enterAxis = -1;
+  btScalar enterSide = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(d[k]) < 1e-12f) {
+      if (std::abs(o[k]) > half[k]) {
+        return out;
+      }
+      continue;
+    }
+    btScalar t1 = (-half[k] - o[k]) / d[k];
+    btScalar t2 = (half[k] - o[k]) / d[k];
+    const btScalar side = d[k] > 0 ? -1 : 1;  // the face met first along this axis
+    if (t1 > t2) {
+      std::swap(t1, t2);
+    }
+    if (t1 > enter) {
+      enter = t1;
+      enterAxis = k;
+      enterSide = side;
+    }
+    leave = std::min(leave, t2);
+  }
+  if (enterAxis < 0 || enter > leave || enter < 0 || enter > 1) {
+    return out;
+  }
+  btVector3 local(0, 0, 0);
+  local[enterAxis] = enterSide;
+  out.hit = true;
+  out.fraction = enter;
+  out.normal = pose.getBasis() * local;
+  return out;
+}
+
+DirectRayHit rayAgainstBall(const btSphereShape& ball, const btTransform& pose,
+                            const btVector3& from, const btVector3& span) {
+  DirectRayHit out{.shapeHandled = true};
+  const btScalar radius = ball.getRadius();
+  const btVector3 rel = from - pose.getOrigin();
+  const btScalar a = span.length2();
+  const btScalar b = rel.dot(span);
+  const btScalar c = rel.length2() - radius * radius;
+  const btScalar disc = b * b - a * c;
+  if (c < 0 || disc < 0 || a <= 0) {
+    return out;
+  }
+  const btScalar t = (-b - std::sqrt(disc)) / a;
+  if (t < 0 || t > 1) {
+    return out;
+  }
+  out.hit = true;
+  out.fraction = t;
+  out.normal = (rel + span * t) / radius;
+  return out;
+}
+
+DirectRayHit rayAgainstSimpleShape(const btCollisionObject& object, const btVector3& from,
+                                   const btVector3& span) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  switch (shape->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE:
+      return rayAgainstBox(*static_cast<const btBoxShape*>(shape), object.getWorldTransform(), from,
+                           span);
+    case SPHERE_SHAPE_PROXYTYPE:
+      return rayAgainstBall(*static_cast<const btSphereShape*>(shape), object.getWorldTransform(),
+                            from, span);
+    default:
+      return {};
+  }
+}
+
+/// Distance along a ray at which it enters a bounding box, or a negative number when it
+/// misses the box or enters only beyond `limit`.
+btScalar entryDistance(const btDbvtVolume& box, const btVector3& from,
+                       const btVector3& inverseDirection, btScalar limit) {
+  btScalar enter = 0;
+  btScalar leave = limit;
+  for (int k = 0; k < 3; ++k) {
+    btScalar t1 = (box.Mins()[k] - from[k]) * inverseDirection[k];
+    btScalar t2 = (box.Maxs()[k] - from[k]) * inverseDirection[k];
+    if (t1 > t2) {
+      std::swap(t1, t2);
+    }
+    enter = std::max(enter, t1);
+    leave = std::min(leave, t2);
+    if (enter > leave) {
+      return -1;
+    }
+  }
+  return enter;
+}
+
+/// Nearest hit of a ray through the broadphase trees. Nearer branches are opened first and
+/// any branch beyond the best hit so far is skipped, so a short shot in a big level looks
+/// at few objects. Boxes and balls are tested directly, anything else through Bullet's
+/// single-object ray test into `nearest`.
+void castNearest(btDbvtBroadphase& broadphase, const btVector3& from, const btVector3& to,
+                 ClosestRay& nearest) {
+  const btVector3 span = to - from;
+  const btScalar length = span.length();
+  const btVector3 dir = span / length;
+  btVector3 inverse;
+  for (int k = 0; k < 3; ++k) {
+    inverse[k] = dir[k] == 0 ? BT_LARGE_FLOAT : 1 / dir[k];
+  }
+  const btTransform rayFrom(btQuaternion::getIdentity(), from);
+  const btTransform rayTo(btQuaternion::getIdentity(), to);
+  struct Open {
+    const btDbvtNode* node;
+    btScalar enter;
+  };
+  btAlignedObjectArray<Open> stack;
+  stack.reserve(64);
+  for (const btDbvt& tree : broadphase.m_sets) {
+    if (tree.m_root == nullptr) {
+      continue;
+    }
+    const btScalar enter = entryDistance(tree.m_root->volume, from, inverse, length);
+    if (enter >= 0) {
+      stack.push_back({tree.m_root, enter});
+    }
+  }
+  while (stack.size() > 0) {
+    const Open open = stack[stack.size() - 1];
+    stack.pop_back();
+    const btScalar best = nearest.m_closestHitFraction * length;
+    if (open.enter > best) {
+      continue;
+    }
+    if (open.node->isinternal()) {
+      const btDbvtNode* a = open.node->childs[0];
+      const btDbvtNode* b = open.node->childs[1];
+      btScalar ta = entryDistance(a->volume, from, inverse, best);
+      btScalar tb = entryDistance(b->volume, from, inverse, best);
+      if (ta >= 0 && tb >= 0 && tb < ta) {
+        std::swap(a, b);
+        std::swap(ta, tb);
+      }
+      // The farther child goes on the stack first so the nearer one is opened next.
+      if (tb >= 0) {
+        stack.push_back({b, tb});
+      }
+      if (ta >= 0) {
+        stack.push_back({a, ta});
+      }
+      continue;
+    }
+    auto* handle = static_cast<btBroadphaseProxy*>(open.node->data);
+    if (!nearest.needsCollision(handle)) {
+      continue;
+    }
+    auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
+    const DirectRayHit direct = rayAgainstSimpleShape(*object, from, span);
+    if (!direct.shapeHandled) {
+      btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(),
+                                      object->getWorldTransform(), nearest);
+    } else if (direct.hit && direct.fraction < nearest.m_closestHitFraction) {
+      nearest.m_closestHitFraction = direct.fraction;
+      nearest.m_collisionObject = object;
+      nearest.part = -1;
+      nearest.normal = direct.normal;
+    }
+  }
+}
 
 /// Every hit of a ray, several per object for meshes.
 struct AllRays : btCollisionWorld::RayResultCallback {
@@ -270,6 +455,9 @@ struct Physics::World {
   std::set<ColliderPair> ignoredPairs;
   std::vector<Touch> touches;  // as found at the end of the last step
   uint64_t syncedStamp = UINT64_MAX;
+  // Colliders added since the broadphase trees were last rebuilt; a level that loads many
+  // at once is queried much faster through balanced trees.
+  int addedSinceBalance = 0;
   Vec3 gravity = kEarthGravity;
 
   World() {
@@ -343,7 +531,19 @@ struct Physics::World {
     p->object->setUserPointer(p.get());
     p->object->setFriction(kFriction);
     proxies.push_back(std::move(p));
+    ++addedSinceBalance;
     return *proxies.back();
+  }
+
+  /// Rebuilds the broadphase trees top-down once a batch of colliders has come in (a scene
+  /// load, a wave of spawns); one-by-one insertion leaves them lopsided.
+  void balanceTreesAfterBigAdds() {
+    constexpr int kBigBatch = 64;
+    if (addedSinceBalance < kBigBatch) {
+      return;
+    }
+    addedSinceBalance = 0;
+    broadphase.optimize();
   }
 
   static RigidBody* bodyAbove(SceneObject& object) {
@@ -617,6 +817,7 @@ struct Physics::World {
 
   /// Follows every transform that moved since the last look.
   void syncMoved() {
+    balanceTreesAfterBigAdds();
     if (Transform::latestStamp() == syncedStamp) {
       return;
     }
@@ -1023,7 +1224,9 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
     return std::nullopt;
   }
   ClosestRay cb(layerMask, triggers);
-  w.world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + dir * length);
+  castNearest(w.broadphase, from, to, cb);
   if (cb.m_collisionObject == nullptr) {
     return std::nullopt;
   }

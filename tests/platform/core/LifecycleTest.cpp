@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/SceneManager.h"
 #include "support/Recorder.h"
 
@@ -43,6 +45,18 @@ struct Demolisher : Component {
   }
 };
 
+/// Removes an object as soon as it wakes, the way a one-per-run component gives way to
+/// the one already running: its own object, or the one named in `target`.
+struct WakeRemover : Component {
+  static constexpr const char* kTypeName = "WakeRemover";
+  Ref<SceneObject> target;
+  template <class V>
+  void fields(V& v) {
+    v("target", target);
+  }
+  void awake() override { engine().destroy(target ? *target : object()); }
+};
+
 /// A base that counts frames for the types built on it; the frame loop must find the hook
 /// on the base even though the registered type does not declare it.
 struct FrameCounterBase : Component {
@@ -61,6 +75,7 @@ class LifecycleTest : public ::testing::Test, public EngineFixture {
   LifecycleTest() {
     engine.registry().add<Demolisher>();
     engine.registry().add<InheritedLateUpdate>();
+    engine.registry().add<WakeRemover>();
   }
   void load(const std::string& json) {
     ASSERT_TRUE(engine.scenes().loadSceneText("lifecycle", json));
@@ -185,6 +200,30 @@ TEST_F(LifecycleTest, DestroyingOutsideTheFrameIsCarriedOutAtOnce) {
   engine.destroy(*engine.find("/P"));
   EXPECT_EQ(engine.find("/P"), nullptr);
   EXPECT_EQ(journal(), (Journal{"p.onDisable", "p.onDestroy"}));
+}
+
+TEST_F(LifecycleTest, AnObjectRemovedWhileItWakesOutsideAFrameGoesOnceTheWakingIsDone) {
+  // While loading: the remover's object, and a later object it names, are gone after the
+  // load, and the objects beside them woke as usual.
+  load(R"({"objects": [
+    {"name": "A", "components": [{"type": "Recorder", "fields": {"label": "a"}}]},
+    {"name": "Dup", "components": [{"type": "WakeRemover"}, {"type": "Recorder",
+      "fields": {"label": "dup"}}]},
+    {"name": "Boss", "components": [{"type": "WakeRemover", "fields": {"target": "/Later"}}]},
+    {"name": "Later", "components": [{"type": "Recorder", "fields": {"label": "later"}}]},
+    {"name": "B", "components": [{"type": "Recorder", "fields": {"label": "b"}}]}]})");
+  EXPECT_EQ(engine.find("/Dup"), nullptr);
+  EXPECT_EQ(engine.find("/Later"), nullptr);
+  EXPECT_NE(engine.find("/A"), nullptr);
+  EXPECT_NE(engine.find("/Boss"), nullptr);
+  EXPECT_NE(engine.find("/B"), nullptr);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "b.awake"), 1);
+
+  // Adding the component from code: the object reads as gone once the call returns.
+  Ref<SceneObject> added(&engine.createObject("Added"));
+  added->addComponent<WakeRemover>();
+  EXPECT_FALSE(added);
+  engine.frame();
 }
 
 TEST_F(LifecycleTest, FixedUpdatesFollowTheGameClockInWholeSteps) {

@@ -1,3 +1,7 @@
+#include <btBulletCollisionCommon.h>
+
+#include <random>
+
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsFixture.h"
 
@@ -257,6 +261,64 @@ TEST_F(PhysicsTest, MeshColliderWithBadTrianglesSaysSoAndKeepsTheGoodOnes) {
   EXPECT_TRUE(log.contains("MeshCollider on /Broken: 1 triangles point past the 3 vertices"));
   EXPECT_TRUE(log.contains("MeshCollider on /Empty: no triangles"));
   EXPECT_TRUE(physics->raycast({0, 2, -0.5f}, {0, -1, 0}).has_value());
+}
+
+TEST_F(PhysicsTest, RaycastAgreesWithBulletsOwnRayTestOverAMixedField) {
+  // Turned and scaled boxes, balls, capsules and a body made of two parts, hit by rays from
+  // everywhere: the distance and normal of the nearest hit must match what Bullet's general
+  // ray test finds in the same world. Bullet's test stops up to about a centimetre short of
+  // a box face and may catch a ray that only grazes an edge, so a few rays may differ.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> spot(-12, 12), unit(-1, 1), size(0.3f, 3);
+  for (int i = 0; i < 60; ++i) {
+    const Vec3 at(spot(rng), spot(rng) * 0.3f, spot(rng));
+    const Quat turn =
+        glm::angleAxis(unit(rng) * 3.1f, glm::normalize(Vec3(unit(rng), 1, unit(rng))));
+    make("Shape" + std::to_string(i), at, [&](SceneObject& o) {
+      o.transform().setRotation(turn);
+      switch (i % 4) {
+        case 0:
+          o.addComponent<BoxCollider>().size = Vec3(size(rng), size(rng), size(rng));
+          break;
+        case 1:
+          o.addComponent<SphereCollider>().radius = size(rng) * 0.5f;
+          break;
+        case 2:
+          o.addComponent<CapsuleCollider>();
+          break;
+        default:
+          o.transform().setLocalScale(Vec3(size(rng), 1, size(rng)));
+          o.addComponent<BoxCollider>().center = Vec3(0.2f, 0, 0);
+      }
+    });
+  }
+  ball("Body", {0, 0, 0});
+  btCollisionWorld* world = physics->bulletWorld();
+  int hits = 0, disagreements = 0;
+  for (int i = 0; i < 400; ++i) {
+    const Vec3 from(spot(rng), spot(rng) * 0.3f, spot(rng));
+    const Vec3 dir = glm::normalize(Vec3(unit(rng), unit(rng) * 0.3f, unit(rng)));
+    const btVector3 a(from.x, from.y, from.z);
+    const btVector3 b(a + btVector3(dir.x, dir.y, dir.z) * 30);
+    btCollisionWorld::ClosestRayResultCallback raw(a, b);
+    raw.m_collisionFilterGroup = raw.m_collisionFilterMask = -1;  // level geometry too
+    world->rayTest(a, b, raw);
+    auto ours = physics->raycast(from, dir, 30);
+    if (ours.has_value() != raw.hasHit()) {
+      ++disagreements;
+      continue;
+    }
+    if (!raw.hasHit()) {
+      continue;
+    }
+    ++hits;
+    const btVector3 n = raw.m_hitNormalWorld;
+    const bool sameDistance = std::abs(ours->distance - raw.m_closestHitFraction * 30) < 0.02f;
+    const bool sameNormal = glm::dot(ours->normal, Vec3(n.x(), n.y(), n.z())) > 0.98f;
+    disagreements += !(sameDistance && sameNormal);
+  }
+  EXPECT_GT(hits, 100);
+  EXPECT_LE(disagreements, 3);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ TEST(PrefsCommands, ScriptsSetAndCheckStoredValues) {
        "prefs.txt:2: expect pref TotalMedal failed: expected \"4\", got \"3\"\n"},
       {"not a whole number", "set pref TotalMedal int 3.5\n", 2, ""},
       {"not a number", "set pref sensivity float fast\n", 2, ""},
+      {"not a finite number", "set pref sensivity float nan\n", 2, ""},
       {"unknown type", "set pref sound bool 1\n", 2, ""},
       {"not a pref", "set prefs sound int 1\n", 2, ""},
   };
