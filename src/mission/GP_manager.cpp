@@ -71,6 +71,7 @@ void GP_manager::start() {
   WeaponEffectsComponent = playerObject->componentInChildren<WeaponEffects>(true);
   inert_ = false;
 
+  // This mission's values start afresh; its extra task comes from the scene.
   timer = 0;
   PlayerPref::DefuseBombTime = GPMissionInfo.TotalExtraItemTime;
   PlayerPref::isExtraItemPick = GPMissionInfo.IsExtraItemPick;
@@ -84,6 +85,7 @@ void GP_manager::start() {
   PlayerPref::isMinesTextShow = false;
   PlayerPref::isGarnadeThrough = false;
 
+  // Balances come from the store, the record keeps working copies.
   PlayerPref::TotalDoller = prefs().getInt(StoredKeys::TotalDoller);
   PlayerPref::TotalMedal = prefs().getInt(StoredKeys::TotalMedal);
   PlayerPref::is_apply_chang = is_apply_change;
@@ -97,12 +99,14 @@ void GP_manager::start() {
     });
   }
 
+  // The head-up display as the mission begins.
   showKills();
   bulletLeft = PlayerPref::BulletLeft + 1;  // the first Ammo() always redraws
   setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
   setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
   setActive(GPMain.crossHair1, false);
 
+  // The quests read how many kills each mission asks for.
   prefs().setInt(StoredKeys::enemiesInMission(PlayerPref::MissionNo), PlayerPref::TotalEnemy);
 
   PlayerPref::TotalGrenade = prefs().getInt(StoredKeys::TotalGarnade);
@@ -446,10 +450,7 @@ void GP_manager::CheckMissionCompleteCondition() {
     return;
   }
   if (!GPMissionInfo.IsExtraItemPick) {
-    successDecided_ = true;
-    ratesusandlevelcompletesave();
-    callLater("GameCompleted", 2);
-    callLater("TimeControll", 3);
+    bookWin();
     return;
   }
   GP_animation* notices = object().component<GP_animation>();
@@ -457,14 +458,19 @@ void GP_manager::CheckMissionCompleteCondition() {
     if (notices) {
       notices->ExtraTaskCompleteHide();
     }
-    successDecided_ = true;
-    ratesusandlevelcompletesave();
-    callLater("GameCompleted", 2);
-    callLater("TimeControll", 3);
+    bookWin();
   }
   if (PlayerPref::ExtraTask_achivement == 0 && notices) {
     notices->TargetTaskTextShow();
   }
+}
+
+void GP_manager::bookWin() {
+  successDecided_ = true;
+  ratesusandlevelcompletesave();
+  // The last kill is seen for two seconds before the complete panel stops time.
+  callLater("GameCompleted", 2);
+  callLater("TimeControll", 3);
 }
 
 void GP_manager::ratesusandlevelcompletesave() {

@@ -187,6 +187,8 @@ class GP_manager : public Component {
   void EnjoyingWindow_out();
 
  private:
+  /// The win is decided: bookkeeping now, the complete step two seconds later.
+  void bookWin();
   Prefs& prefs() const;
   ExtraItemADs* offers() const;
   void showKills();
