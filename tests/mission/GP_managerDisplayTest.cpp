@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "state/StoredKeys.h"
@@ -350,7 +351,8 @@ TEST_F(GP_managerHudTest, PauseStopsTimeAndSoundAndShowsAHintResumeBringsThemBac
   startMission1();
   AudioSource& music = *object("/GP_Manager/Music").component<AudioSource>();
   music.Play();
-  manager().Pause();
+  ASSERT_TRUE(hud("Menu/BtnPause").component<Button>()->press());
+  EXPECT_TRUE(shown("Pause")) << "the pause button also opens the panel";
   EXPECT_TRUE(PlayerPref::IsGamePause);
   EXPECT_EQ(engine.time().timeScale, 0);
   EXPECT_EQ(engine.service<Audio>()->masterVolume(), 0);
@@ -363,7 +365,8 @@ TEST_F(GP_managerHudTest, PauseStopsTimeAndSoundAndShowsAHintResumeBringsThemBac
       << hint;
 
   prefs().setInt(StoredKeys::Music, 0);
-  manager().Resume();
+  ASSERT_TRUE(hud("Pause/BtnResume").component<Button>()->press());
+  EXPECT_FALSE(shown("Pause"));
   EXPECT_FALSE(PlayerPref::IsGamePause);
   EXPECT_EQ(engine.time().timeScale, 1);
   EXPECT_EQ(engine.service<Audio>()->masterVolume(), 1);

@@ -12,6 +12,16 @@ bool MethodBinding::invoke(const Value& extra) const {
     Log::warning("binding {}.{}: its target object is gone", component, method);
     return false;
   }
+  if (targetsObjectItself()) {
+    const Value& on = args.empty() ? extra : args.front();
+    if (!std::holds_alternative<bool>(on)) {
+      Log::warning("binding {}.{} on {}: needs a switch (true or false)", component, method,
+                   o->path());
+      return false;
+    }
+    o->setActive(std::get<bool>(on));
+    return true;
+  }
   Component* c = o->component(component);
   if (c == nullptr) {
     Log::warning("binding {}.{}: {} has no {}", component, method, o->path(), component);

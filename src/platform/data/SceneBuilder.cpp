@@ -335,6 +335,13 @@ bool SceneBuilder::finish() {
     if (target == nullptr) {
       return fail(label_ + ": " + b.where + ": the binding names no target object");
     }
+    if (b.binding->targetsObjectItself()) {
+      if (b.binding->method != MethodBinding::kSetActive || b.binding->args.size() > 1) {
+        return fail(label_ + ": " + b.where + ": an object binding is \"" +
+                    MethodBinding::kSetActive + "\" with one switch");
+      }
+      continue;
+    }
     const ComponentType* type = engine_.registry().find(b.binding->component);
     if (type == nullptr) {
       return fail(label_ + ": " + b.where + ": unknown component type \"" + b.binding->component +

@@ -211,6 +211,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"onFire": [{"target": "/A", "component": "Recorder", "method": "Jump"}]}}]}]})",
             "Recorder has no operation named \"Jump\""},
         BadScene{
+            "object_binding",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"onFire": [{"target": "/A", "component": "SceneObject", "method": "Destroy"}]}}]}]})",
+            "an object binding is \"SetActive\" with one switch"},
+        BadScene{
             "binding_arity",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"onFire": [{"target": "/A", "component": "Recorder", "method": "Bump", "args": [1]}]}}]}]})",
             "Recorder.Bump takes 0 argument(s)"}),

@@ -16,7 +16,9 @@ constexpr const char* kMenuScene = R"({"name": "Menu", "objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Pause", "components": [{"type": "Button", "fields": {"onClick": [
       {"target": "/GP_Manager", "component": "Receiver", "method": "Pause"},
-      {"target": "/GP_Manager", "component": "Receiver", "method": "Say", "args": ["paused"]}]}}]},
+      {"target": "/GP_Manager", "component": "Receiver", "method": "Say", "args": ["paused"]},
+      {"target": "/Canvas/PausePanel", "component": "SceneObject", "method": "SetActive", "args": [true]}]}}]},
+    {"name": "PausePanel", "active": false},
     {"name": "Volume", "components": [{"type": "Slider", "fields": {
       "minValue": 0, "maxValue": 10, "value": 14, "onValueChanged": [
       {"target": "/GP_Manager", "component": "Receiver", "method": "Volume"}]}}]},
@@ -40,6 +42,7 @@ TEST_F(Widgets, SceneBindingsCallTheTargetWithTheirOwnArgumentsOrTheWidgetsValue
 
   EXPECT_EQ(calls(), (std::vector<std::string>{"Pause", "Say paused", "Volume 2.5", "Sound false",
                                                "Say switched"}));
+  EXPECT_TRUE(engine.find("/Canvas/PausePanel")->activeSelf()) << "the object itself answers";
 }
 
 TEST_F(Widgets, LoadedValuesAreFittedWithoutReporting) {
