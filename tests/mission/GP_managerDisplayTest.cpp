@@ -41,6 +41,8 @@ TEST_F(GP_managerStartTest, StartResetsTheMissionAndShowsTheStoredBalances) {
   EXPECT_EQ(text("TxtArmor"), "00");
   EXPECT_TRUE(shown("ArmorAds")) << "no armour owned: the armour offer is up";
   EXPECT_EQ(prefs().getInt(StoredKeys::enemiesInMission(2)), 8);
+  // The manager starts before the player, whose start then asks for the crosshair.
+  EXPECT_TRUE(shown("crossHair1"));
 }
 
 TEST_F(GP_managerStartTest, WithoutAPlayerTheManagerStaysInert) {
