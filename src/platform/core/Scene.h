@@ -1,8 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string>
+
+#include "platform/core/Json.h"
 
 namespace rl {
 
@@ -13,7 +13,7 @@ class Scene {
   std::string name;
   int buildIndex = -1;
   std::string file;
-  nlohmann::json settings = nlohmann::json::object();
+  Json settings = Json::object();
 };
 
 }  // namespace rl

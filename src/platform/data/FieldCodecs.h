@@ -6,8 +6,6 @@
 // Vec2/Vec3/Vec4, Quat (Euler degrees), Color, Value, Ref<T>, structs with a
 // `fields(V&)` list, and std::vector of any of these.
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <set>
 #include <string>
@@ -15,14 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Json.h"
 #include "platform/core/Math.h"
 #include "platform/core/MethodBinding.h"
 #include "platform/core/Object.h"
 #include "platform/core/Value.h"
 
 namespace rl {
-
-using Json = nlohmann::json;
 
 class SceneObject;
 class Component;

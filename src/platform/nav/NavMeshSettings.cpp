@@ -36,7 +36,7 @@ bool inRange(const SettingRange& range, float v) {
 
 }  // namespace
 
-NavMeshSettings NavMeshSettings::fromSceneSettings(const nlohmann::json& sceneSettings,
+NavMeshSettings NavMeshSettings::fromSceneSettings(const Json& sceneSettings,
                                                    std::string_view sceneLabel) {
   NavMeshSettings out;
   auto block = sceneSettings.find("navigation");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <string_view>
+
+#include "platform/core/Json.h"
 
 namespace rl {
 
@@ -26,8 +26,7 @@ struct NavMeshSettings {
   /// The settings of a scene: its "navigation" object, or the defaults when it has none.
   /// A value that is not a number or out of range is logged once, naming the scene and
   /// the key, and keeps its default.
-  static NavMeshSettings fromSceneSettings(const nlohmann::json& sceneSettings,
-                                           std::string_view sceneLabel);
+  static NavMeshSettings fromSceneSettings(const Json& sceneSettings, std::string_view sceneLabel);
 
   bool operator==(const NavMeshSettings&) const = default;
 };

@@ -1156,7 +1156,7 @@ void Physics::onSceneLoaded(Engine&, Scene& scene) {
     setGravity(kEarthGravity);
     return;
   }
-  const nlohmann::json& g = *it;
+  const Json& g = *it;
   const bool valid =
       g.is_array() && g.size() == 3 && g[0].is_number() && g[1].is_number() && g[2].is_number();
   if (!valid) {

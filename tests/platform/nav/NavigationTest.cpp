@@ -428,7 +428,7 @@ TEST(NavMeshSettingsTest, BadValuesAreLoggedAndKeepTheirDefaults) {
     SCOPED_TRACE(c.settings);
     LogCapture log;
     const NavMeshSettings s =
-        NavMeshSettings::fromSceneSettings(nlohmann::json::parse(c.settings), "level.json");
+        NavMeshSettings::fromSceneSettings(Json::parse(c.settings), "level.json");
     if (*c.logged == '\0') {
       EXPECT_TRUE(log.lines().empty());
     } else {
