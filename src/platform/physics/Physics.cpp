@@ -209,26 +209,35 @@ DirectRayHit rayAgainstSimpleShape(const btCollisionObject& object, const btVect
   }
 }
 
-/// Distance along a ray at which it enters a bounding box, or a negative number when it
-/// misses the box or enters only beyond `limit`.
-btScalar entryDistance(const btDbvtVolume& box, const btVector3& from,
-                       const btVector3& inverseDirection, btScalar limit) {
-  btScalar enter = 0;
-  btScalar leave = limit;
-  for (int k = 0; k < 3; ++k) {
-    btScalar t1 = (box.Mins()[k] - from[k]) * inverseDirection[k];
-    btScalar t2 = (box.Maxs()[k] - from[k]) * inverseDirection[k];
-    if (t1 > t2) {
-      std::swap(t1, t2);
-    }
-    enter = std::max(enter, t1);
-    leave = std::min(leave, t2);
-    if (enter > leave) {
-      return -1;
+/// A ray set up for many bounding-box tests: per axis, which face of a box it meets first.
+struct RaySlabs {
+  btVector3 from;
+  btVector3 inverse;  // 1 / direction, a huge number for an axis it does not move along
+  bool backwards[3];  // moving toward the low side of this axis
+
+  RaySlabs(const btVector3& origin, const btVector3& direction) : from(origin) {
+    for (int k = 0; k < 3; ++k) {
+      inverse[k] = direction[k] == 0 ? BT_LARGE_FLOAT : 1 / direction[k];
+      backwards[k] = inverse[k] < 0;
     }
   }
-  return enter;
-}
+
+  /// Distance at which the ray enters `box`, or a negative number when it misses it or
+  /// enters only beyond `limit`. Branch-free: the walk makes several thousand of these.
+  btScalar entry(const btDbvtVolume& box, btScalar limit) const {
+    const btVector3& lo = box.Mins();
+    const btVector3& hi = box.Maxs();
+    btScalar enter = 0;
+    btScalar leave = limit;
+    for (int k = 0; k < 3; ++k) {
+      const btScalar nearFace = backwards[k] ? hi[k] : lo[k];
+      const btScalar farFace = backwards[k] ? lo[k] : hi[k];
+      enter = std::max(enter, (nearFace - from[k]) * inverse[k]);
+      leave = std::min(leave, (farFace - from[k]) * inverse[k]);
+    }
+    return enter <= leave ? enter : -1;
+  }
+};
 
 /// Nearest hit of a ray through the broadphase trees. Nearer branches are opened first and
 /// any branch beyond the best hit so far is skipped, so a short shot in a big level looks
@@ -238,11 +247,7 @@ void castNearest(btDbvtBroadphase& broadphase, const btVector3& from, const btVe
                  ClosestRay& nearest) {
   const btVector3 span = to - from;
   const btScalar length = span.length();
-  const btVector3 dir = span / length;
-  btVector3 inverse;
-  for (int k = 0; k < 3; ++k) {
-    inverse[k] = dir[k] == 0 ? BT_LARGE_FLOAT : 1 / dir[k];
-  }
+  const RaySlabs slabs(from, span / length);
   const btTransform rayFrom(btQuaternion::getIdentity(), from);
   const btTransform rayTo(btQuaternion::getIdentity(), to);
   struct Open {
@@ -255,7 +260,7 @@ void castNearest(btDbvtBroadphase& broadphase, const btVector3& from, const btVe
     if (tree.m_root == nullptr) {
       continue;
     }
-    const btScalar enter = entryDistance(tree.m_root->volume, from, inverse, length);
+    const btScalar enter = slabs.entry(tree.m_root->volume, length);
     if (enter >= 0) {
       stack.push_back({tree.m_root, enter});
     }
@@ -270,8 +275,8 @@ void castNearest(btDbvtBroadphase& broadphase, const btVector3& from, const btVe
     if (open.node->isinternal()) {
       const btDbvtNode* a = open.node->childs[0];
       const btDbvtNode* b = open.node->childs[1];
-      btScalar ta = entryDistance(a->volume, from, inverse, best);
-      btScalar tb = entryDistance(b->volume, from, inverse, best);
+      btScalar ta = slabs.entry(a->volume, best);
+      btScalar tb = slabs.entry(b->volume, best);
       if (ta >= 0 && tb >= 0 && tb < ta) {
         std::swap(a, b);
         std::swap(ta, tb);
