@@ -47,6 +47,27 @@ void setActive(const Ref<SceneObject>& object, bool active) {
   }
 }
 
+/// Walks a group of display references and notes, by name, the ones left empty.
+struct EmptyReferences {
+  std::string group;
+  std::vector<std::string> names;
+
+  template <class T>
+  void operator()(const char* name, Ref<T>& reference) {
+    if (!reference) {
+      names.push_back(group + "." + name);
+    }
+  }
+  template <class T>
+  void operator()(const char*, T&) {}
+
+  template <class Group>
+  void look(const char* groupName, Group& references) {
+    group = groupName;
+    references.fields(*this);
+  }
+};
+
 void setLayerBelow(SceneObject& object, int layer) {
   object.setLayer(layer);
   for (Transform* child : object.transform().children()) {
@@ -70,6 +91,7 @@ void GP_manager::start() {
   }
   WeaponEffectsComponent = playerObject->componentInChildren<WeaponEffects>(true);
   inert_ = false;
+  reportEmptyReferences();
 
   // This mission's values start afresh; its extra task comes from the scene.
   timer = 0;
@@ -113,6 +135,27 @@ void GP_manager::start() {
   PlayerPref::TotalArmor = prefs().getInt(StoredKeys::TotalArmor);
   showItemCounts();
   ArmorAdsShow();
+}
+
+void GP_manager::reportEmptyReferences() {
+  EmptyReferences empty;
+  empty.look("GPMain", GPMain);
+  empty.look("GPZoom", GPZoom);
+  empty.look("GPGameCompleted", GPGameCompleted);
+  empty.look("GPGamePause", GPGamePause);
+  empty.look("GPGameOver", GPGameOver);
+  if (!WeaponEffectsComponent) {
+    empty.names.push_back("WeaponEffects on the player");
+  }
+  if (empty.names.empty()) {
+    return;
+  }
+  std::string list;
+  for (const std::string& name : empty.names) {
+    list += (list.empty() ? "" : ", ") + name;
+  }
+  Log::warning("GP_manager on {}: the scene gives no {}; what needs them is skipped",
+               object().path(), list);
 }
 
 // ---------------------------------------------------------------- every frame

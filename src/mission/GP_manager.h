@@ -189,6 +189,9 @@ class GP_manager : public Component {
  private:
   /// The win is decided: bookkeeping now, the complete step two seconds later.
   void bookWin();
+  /// One line naming every display reference the scene left empty; the operations that
+  /// need one skip that part of their work.
+  void reportEmptyReferences();
   Prefs& prefs() const;
   ExtraItemADs* offers() const;
   void showKills();

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "state/StoredKeys.h"
 
 namespace rl::test {
@@ -52,6 +53,40 @@ TEST_F(GP_managerStartTest, WithoutAPlayerTheManagerStaysInert) {
   engine.runFrames(30);
   EXPECT_EQ(PlayerPref::KillEnemy, 5) << "the start stopped before the reset";
   EXPECT_EQ(GP_manager::timer, 0) << "the clock does not run";
+}
+
+TEST_F(GP_managerStartTest, ASceneMissingDisplayPartsSaysWhichOnceAndPlaysOnWithoutThem) {
+  // A mission reduced to its player and one kill counter.
+  LogCapture log;
+  ASSERT_TRUE(engine.scenes().loadSceneText("sparse", R"({"objects": [
+    {"name": "GP_Manager", "components": [{"type": "GP_manager", "fields": {
+      "GPMain": {"TxtKill": "/GP_Manager/Kill"}}}],
+     "children": [{"name": "Kill", "components": [{"type": "Text"}]}]},
+    {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"},
+      {"type": "CameraControl", "fields": {"playerObj": "/FPS Player"}}]},
+    {"name": "FPS Player", "components": [{"type": "FPSPlayer"}]}]})"));
+  PlayerPref::TotalEnemy = 3;
+  engine.runFrames(10);
+  const int reports = log.count("the scene gives no");
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(log.contains("GPMain.TxtTime")) << "the clock text is named";
+  EXPECT_TRUE(log.contains("GPGameOver.GameOver")) << "the game-over panel is named";
+  EXPECT_TRUE(log.contains("WeaponEffects on the player"));
+
+  // Every operation goes as far as the scene lets it.
+  auto& gp = *engine.find("/GP_Manager")->component<GP_manager>();
+  gp.Zoom_in1();
+  gp.Zoom_out();
+  gp.usearmor();
+  gp.Pause();
+  gp.Resume();
+  PlayerPref::KillEnemy = 3;
+  gp.KillEnemy();
+  EXPECT_EQ(engine.find("/GP_Manager/Kill")->component<Text>()->text, "3/3");
+  engine.runFrames(180);
+  EXPECT_TRUE(PlayerPref::IsGameOver) << "the mission is won without its panel";
+  gp.GameOver();
+  EXPECT_EQ(log.count("the scene gives no"), reports) << "said once, at the start";
 }
 
 // ---------------------------------------------------------------- the clock
