@@ -147,6 +147,9 @@ void GP_manager::reportEmptyReferences() {
   if (!WeaponEffectsComponent) {
     empty.names.push_back("WeaponEffects on the player");
   }
+  if (offers() == nullptr) {
+    empty.names.push_back("ExtraItemADs notices on this object");
+  }
   if (empty.names.empty()) {
     return;
   }

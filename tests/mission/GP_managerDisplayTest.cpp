@@ -72,6 +72,7 @@ TEST_F(GP_managerStartTest, ASceneMissingDisplayPartsSaysWhichOnceAndPlaysOnWith
   EXPECT_TRUE(log.contains("GPMain.TxtTime")) << "the clock text is named";
   EXPECT_TRUE(log.contains("GPGameOver.GameOver")) << "the game-over panel is named";
   EXPECT_TRUE(log.contains("WeaponEffects on the player"));
+  EXPECT_TRUE(log.contains("ExtraItemADs notices"));
 
   // Every operation goes as far as the scene lets it.
   auto& gp = *engine.find("/GP_Manager")->component<GP_manager>();
