@@ -336,7 +336,10 @@ bool SceneBuilder::finish() {
       return fail(label_ + ": " + b.where + ": the binding names no target object");
     }
     if (b.binding->targetsObjectItself()) {
-      if (b.binding->method != MethodBinding::kSetActive || b.binding->args.size() > 1) {
+      const auto& args = b.binding->args;
+      const bool oneSwitchAtMost =
+          args.empty() || (args.size() == 1 && std::holds_alternative<bool>(args.front()));
+      if (b.binding->method != MethodBinding::kSetActive || !oneSwitchAtMost) {
         return fail(label_ + ": " + b.where + ": an object binding is \"" +
                     MethodBinding::kSetActive + "\" with one switch");
       }

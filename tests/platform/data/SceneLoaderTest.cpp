@@ -215,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"onFire": [{"target": "/A", "component": "SceneObject", "method": "Destroy"}]}}]}]})",
             "an object binding is \"SetActive\" with one switch"},
         BadScene{
+            "object_binding_argument",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"onFire": [{"target": "/A", "component": "SceneObject", "method": "SetActive", "args": [1]}]}}]}]})",
+            "an object binding is \"SetActive\" with one switch"},
+        BadScene{
             "binding_arity",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"onFire": [{"target": "/A", "component": "Recorder", "method": "Bump", "args": [1]}]}}]}]})",
             "Recorder.Bump takes 0 argument(s)"}),
