@@ -1,23 +1,17 @@
 // The playtest script language: one table of commands and one of probes for print/expect.
 
-#include <charconv>
 #include <ostream>
 
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ParseText.h"
 #include "platform/core/SceneManager.h"
 
 namespace rl {
 namespace {
 
-bool parseInt(const std::string& s, int& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
 bool parseSeconds(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+  return parseExact(s, out) && out >= 0;
 }
 
 /// "/Path" and "Component.member" of a field or call.
@@ -121,8 +115,8 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
          {
            // The scene's own complaint goes into the one line that names the script line.
            LogCapture capture;
-           ok = parseInt(a[0], index) ? r.engine().scenes().loadScene(index)
-                                      : r.engine().scenes().loadScene(a[0]);
+           ok = parseExact(a[0], index) ? r.engine().scenes().loadScene(index)
+                                        : r.engine().scenes().loadScene(a[0]);
            lines = capture.lines();
          }
          if (ok) {
@@ -140,7 +134,7 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
       {"frames", 1, 1, "frames N",
        [](Runner& r, const std::vector<std::string>& a) {
          int n = 0;
-         if (!parseInt(a[0], n) || n < 0)
+         if (!parseExact(a[0], n) || n < 0)
            return r.fail("frames needs a whole number >= 0");
          r.engine().runFrames(n, Runner::kFrameDelta);
          return true;

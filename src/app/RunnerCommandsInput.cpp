@@ -1,9 +1,8 @@
 // Playtest commands for the controls, the back key and the host platform's answers.
 
-#include <charconv>
-
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ParseText.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
 #include "platform/input/Input.h"
@@ -39,11 +38,6 @@ bool knownAxis(Runner& r, const std::string& name) {
   return InputNames::axisIndex(name) >= 0 || r.fail("no axis named \"" + name + "\"");
 }
 
-bool parseNumber(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
 bool runPress(Runner& r, const Words& a) {
   Input* input = inputOf(r);
   if (input == nullptr || !knownButton(r, a[0]))
@@ -57,7 +51,7 @@ bool runHold(Runner& r, const Words& a) {
   if (input == nullptr || !knownButton(r, a[0]))
     return false;
   double seconds = 0;
-  if (a.size() == 2 && (!parseNumber(a[1], seconds) || seconds < 0)) {
+  if (a.size() == 2 && (!parseExact(a[1], seconds) || seconds < 0)) {
     return r.fail("hold needs a number of seconds >= 0");
   }
   input->press(a[0]);
@@ -81,7 +75,7 @@ bool runAxis(Runner& r, const Words& a) {
   if (input == nullptr || !knownAxis(r, a[0]))
     return false;
   double value = 0;
-  if (!parseNumber(a[1], value))
+  if (!parseExact(a[1], value))
     return r.fail("axis needs a number, got \"" + a[1] + "\"");
   input->setAxis(a[0], static_cast<float>(value));
   return true;

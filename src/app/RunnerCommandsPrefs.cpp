@@ -3,11 +3,11 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ParseText.h"
 #include "platform/prefs/Prefs.h"
 
 namespace rl {
@@ -23,12 +23,6 @@ Prefs* prefsOf(Runner& r) {
   return prefs;
 }
 
-template <class T>
-bool parseNumber(const std::string& text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size();
-}
-
 /// `set pref KEY TYPE VALUE`, given KEY TYPE VALUE.
 bool setPref(Runner& r, const std::vector<std::string>& a) {
   Prefs* prefs = prefsOf(r);
@@ -40,13 +34,13 @@ bool setPref(Runner& r, const std::vector<std::string>& a) {
   const std::string& value = a[2];
   if (type == "int") {
     int v = 0;
-    if (!parseNumber(value, v)) {
+    if (!parseExact(value, v)) {
       return r.fail("set pref " + key + ": \"" + value + "\" is not a whole number");
     }
     prefs->setInt(key, v);
   } else if (type == "float") {
     float v = 0;
-    if (!parseNumber(value, v) || !std::isfinite(v)) {
+    if (!parseExact(value, v) || !std::isfinite(v)) {
       return r.fail("set pref " + key + ": \"" + value + "\" is not a number");
     }
     prefs->setFloat(key, v);

@@ -1,10 +1,9 @@
 // Playtest commands for the widgets: a player's taps, switches and drags, and probes of
 // what the screen shows.
 
-#include <charconv>
-
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ParseText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PanelSlide.h"
@@ -91,8 +90,7 @@ bool toggle(Runner& r, const Words& a) {
 
 bool slide(Runner& r, const Words& a) {
   float value = 0;
-  auto [p, ec] = std::from_chars(a[1].data(), a[1].data() + a[1].size(), value);
-  if (ec != std::errc() || p != a[1].data() + a[1].size()) {
+  if (!parseExact(a[1], value)) {
     return r.fail("slide needs a number, got \"" + a[1] + "\"");
   }
   Slider* s = widgetAt<Slider>(r, a[0]);

@@ -329,21 +329,13 @@ void GP_manager::KillEnemy() {
 // ---------------------------------------------------------------- scope
 
 void GP_manager::Zoom_in1() {
-  setActive(GPZoom.MainMenu, false);
-  setActive(GPZoom.Jump, false);
-  setActive(GPZoom.garnade, false);
-  setActive(GPZoom.Gun, false);
-  setActive(GPZoom.MoveInput, false);
+  showControlsOutsideTheScope(false);
   startSequence(SetLayerOnAll(scopedGunLayer, 0.25f));
   if (GPZoom.ZoomSlider) {
     GPZoom.ZoomSlider->setValue(25);
     PlayerPref::Fov = static_cast<int>(GPZoom.ZoomSlider->value());
   }
-  for (const Ref<SceneObject>& cross : {GPMain.crossHair1, GPMain.crossCentre}) {
-    if (Image* image = cross ? cross->component<Image>() : nullptr) {
-      image->setEnabled(false);
-    }
-  }
+  enableCrosshairImages(false);
   setActive(GPMain.crossHair1, false);
   PlayerPref::IsZoom = true;
 }
@@ -351,21 +343,28 @@ void GP_manager::Zoom_in1() {
 void GP_manager::Zoom_out() {
   PlayerPref::IsZoom = false;
   setActive(GPZoom.Zoomimage, false);
-  setActive(GPZoom.MainMenu, true);
-  setActive(GPZoom.Jump, true);
-  setActive(GPZoom.garnade, true);
-  setActive(GPZoom.Gun, true);
-  setActive(GPZoom.MoveInput, true);
+  showControlsOutsideTheScope(true);
   startSequence(SetLayerOnAll(weaponLayer, 0));
   if (GPZoom.WeaponCamera) {
     GPZoom.WeaponCamera->fieldOfView = 90;
   }
+  enableCrosshairImages(true);
+  setActive(GPMain.crossHair1, false);
+}
+
+void GP_manager::showControlsOutsideTheScope(bool shown) {
+  for (const Ref<SceneObject>& control :
+       {GPZoom.MainMenu, GPZoom.Jump, GPZoom.garnade, GPZoom.Gun, GPZoom.MoveInput}) {
+    setActive(control, shown);
+  }
+}
+
+void GP_manager::enableCrosshairImages(bool enabled) {
   for (const Ref<SceneObject>& cross : {GPMain.crossHair1, GPMain.crossCentre}) {
     if (Image* image = cross ? cross->component<Image>() : nullptr) {
-      image->setEnabled(true);
+      image->setEnabled(enabled);
     }
   }
-  setActive(GPMain.crossHair1, false);
 }
 
 Sequence GP_manager::SetLayerOnAll(int layer, float delay) {

@@ -200,6 +200,9 @@ class GP_manager : public Component {
   void showClock();
   void showItemCounts();
   void hideMissionControls();
+  /// The touch controls the scope view hides (menu, jump, grenade, gun, movement).
+  void showControlsOutsideTheScope(bool shown);
+  void enableCrosshairImages(bool enabled);
   std::string randomHint();
   int payKills();
   void requestInterstitial();

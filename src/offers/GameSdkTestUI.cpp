@@ -102,10 +102,7 @@ void GameSdkTestUI::updateBannerPos() {
   if (banner == nullptr) {
     return;
   }
-  auto* rect = banner->component<RectTransform>();
-  if (rect == nullptr) {
-    rect = &banner->addComponent<RectTransform>();
-  }
+  auto* rect = banner->component<RectTransform>();  // given to it when it was made
 
   // The banner spans the whole width, so left, middle and right come out the same.
   float edge = 0;

@@ -2,19 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 
+#include "platform/core/ParseText.h"
 #include "state/PlayerPref.h"
 
 namespace rl {
 namespace {
-
-template <class T>
-bool parseWhole(std::string_view text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
-}
 
 bool parseSwitch(std::string_view text, bool& out) {
   if (text == "true" || text == "1") {
@@ -51,7 +45,7 @@ bool StateField::set(std::string_view text) const {
   return std::visit(Overloaded{
                         [&](int* v) {
                           int parsed = 0;
-                          if (!parseWhole(text, parsed)) {
+                          if (!parseExact(text, parsed)) {
                             return false;
                           }
                           *v = parsed;
@@ -59,7 +53,7 @@ bool StateField::set(std::string_view text) const {
                         },
                         [&](float* v) {
                           float parsed = 0;
-                          if (!parseWhole(text, parsed) || !std::isfinite(parsed)) {
+                          if (!parseExact(text, parsed) || !std::isfinite(parsed)) {
                             return false;
                           }
                           *v = parsed;

@@ -254,8 +254,9 @@ void castNearest(btDbvtBroadphase& broadphase, const btVector3& from, const btVe
     const btDbvtNode* node;
     btScalar enter;
   };
-  btAlignedObjectArray<Open> stack;
-  stack.reserve(64);
+  // Kept between rays so a shot costs no allocation; queries run on the main thread only.
+  static btAlignedObjectArray<Open> stack;
+  stack.resize(0);
   for (const btDbvt& tree : broadphase.m_sets) {
     if (tree.m_root == nullptr) {
       continue;
