@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 
 namespace rl {
 namespace {
@@ -75,7 +76,7 @@ BENCHMARK(BM_RaycastThroughService);
 
 void BM_RaycastRawBullet(benchmark::State& state) {
   BoxField& f = field();
-  btCollisionWorld* world = f.physics->bulletWorld();
+  btCollisionWorld* world = &detail::PhysicsWorld::from(*f.physics).world;
   size_t i = 0, hits = 0;
   for (auto _ : state) {
     const Ray& r = f.rays[i++ % kQueries];

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 
 namespace rl {
 
@@ -19,7 +20,7 @@ RigidBody* Collider::attachedRigidbody() const {
 
 void Collider::refreshShape() {
   if (Physics* physics = Physics::of(engine()); physics != nullptr && inWorld_) {
-    physics->rebuild(object());
+    detail::PhysicsWorld::from(*physics).rebuildAround(object());
   }
 }
 
@@ -49,21 +50,22 @@ void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int
 void Collider::onEnable() {
   inWorld_ = true;
   if (Physics* physics = Physics::of(engine())) {
-    physics->rebuild(object());
+    detail::PhysicsWorld::from(*physics).rebuildAround(object());
   }
 }
 
 void Collider::onDisable() {
   inWorld_ = false;
   if (Physics* physics = Physics::of(engine())) {
-    physics->forgetContacts(*this);
-    physics->rebuild(object());
+    detail::PhysicsWorld& world = detail::PhysicsWorld::from(*physics);
+    world.forgetContacts(*this);
+    world.rebuildAround(object());
   }
 }
 
 void Collider::onDestroy() {
   if (Physics* physics = Physics::of(engine())) {
-    physics->forgetCollider(*this);
+    detail::PhysicsWorld::from(*physics).forgetCollider(*this);
   }
 }
 

@@ -7,13 +7,16 @@
 #include "platform/core/Math.h"
 #include "platform/nav/NavMeshSource.h"
 
+class btCollisionShape;
+
 namespace rl {
 
 class RigidBody;
+
+namespace detail {
 struct ColliderProxy;
-}  // namespace rl
-class btCollisionShape;
-namespace rl {
+struct PhysicsWorld;
+}  // namespace detail
 
 /// The shape of a scene object as physics sees it: solid (blocks bodies, takes rays) or a
 /// trigger volume (reports who is inside). Each kind of shape is its own component; this
@@ -69,9 +72,10 @@ class Collider : public Component, public NavMeshSource {
   void onDestroy() override;
 
  private:
-  friend class Physics;
+  friend struct detail::PhysicsWorld;
   bool inWorld_ = false;
-  ColliderProxy* proxy_ = nullptr;  // owned by the physics service; null when part of a body
+  // Owned by the physics service; null when part of a body.
+  detail::ColliderProxy* proxy_ = nullptr;
 };
 
 }  // namespace rl

@@ -9,15 +9,16 @@
 #include "platform/core/EngineService.h"
 #include "platform/core/Math.h"
 
-class btCollisionWorld;
-
 namespace rl {
 
 class Collider;
 class Engine;
 class RigidBody;
-class SceneObject;
 class Transform;
+
+namespace detail {
+struct PhysicsWorld;
+}
 
 /// Every physics layer: bit n stands for layer n.
 inline constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -103,21 +104,10 @@ class Physics : public EngineService {
                                        uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::Collide);
 
-  // ---- kept in step by the components ----
-  /// Rebuilds the physics objects of `object`'s colliders and body (and of the colliders
-  /// below it, whose body may have changed).
-  void rebuild(SceneObject& object);
-  /// Drops trigger and contact records that involve `collider` (it left the world).
-  void forgetContacts(const Collider& collider);
-  /// Drops everything kept about a destroyed collider.
-  void forgetCollider(const Collider& collider);
-
-  /// The Bullet world underneath, for measuring against raw Bullet.
-  btCollisionWorld* bulletWorld();
-
  private:
-  struct World;
-  std::unique_ptr<World> world_;
+  // The colliders and bodies reach the world through detail::PhysicsWorld::from.
+  friend struct detail::PhysicsWorld;
+  std::unique_ptr<detail::PhysicsWorld> world_;
 };
 
 }  // namespace rl

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 
 namespace rl {
 
@@ -118,14 +119,14 @@ void RigidBody::stop() {
 void RigidBody::onEnable() {
   inWorld_ = true;
   if (Physics* physics = Physics::of(engine())) {
-    physics->rebuild(object());
+    detail::PhysicsWorld::from(*physics).rebuildAround(object());
   }
 }
 
 void RigidBody::onDisable() {
   inWorld_ = false;
   if (Physics* physics = Physics::of(engine())) {
-    physics->rebuild(object());
+    detail::PhysicsWorld::from(*physics).rebuildAround(object());
   }
 }
 

@@ -5,7 +5,10 @@
 
 namespace rl {
 
+namespace detail {
 struct ColliderProxy;
+struct PhysicsWorld;
+}  // namespace detail
 
 /// How AddForce and the torque calls apply their vector.
 enum class ForceMode {
@@ -91,13 +94,14 @@ class RigidBody : public Component {
   bool inWorld() const { return inWorld_; }
 
  private:
-  friend class Physics;
+  friend struct detail::PhysicsWorld;
   /// Rotates a body-space impulse into a world-space change of spin.
   Vec3 spinChange(const Vec3& worldTorqueImpulse) const;
   void applyTorque(const Vec3& worldTorque, ForceMode mode);
 
   bool inWorld_ = false;
-  ColliderProxy* proxy_ = nullptr;  // owned by the physics service while the body simulates
+  // Owned by the physics service while the body simulates.
+  detail::ColliderProxy* proxy_ = nullptr;
   bool builtKinematic_ = false;
   Vec3 pendingForce_{0};   // newtons for the next step
   Vec3 pendingTorque_{0};  // newton-metres for the next step

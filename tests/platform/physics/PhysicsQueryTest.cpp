@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsFixture.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 
 namespace rl::test {
 namespace {
@@ -293,7 +294,7 @@ TEST_F(PhysicsTest, RaycastAgreesWithBulletsOwnRayTestOverAMixedField) {
     });
   }
   ball("Body", {0, 0, 0});
-  btCollisionWorld* world = physics->bulletWorld();
+  btCollisionWorld* world = &detail::PhysicsWorld::from(*physics).world;
   int hits = 0, disagreements = 0;
   for (int i = 0; i < 400; ++i) {
     const Vec3 from(spot(rng), spot(rng) * 0.3f, spot(rng));

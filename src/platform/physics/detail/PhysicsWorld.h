@@ -1,0 +1,140 @@
+#pragma once
+
+// Inside the physics service only (src/platform/physics; tests and benchmarks that measure
+// against raw Bullet): the Bullet world behind the service and everything kept about the
+// colliders and bodies in it.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/detail/ColliderProxy.h"
+
+namespace rl {
+
+class Collider;
+class RigidBody;
+class SceneObject;
+
+namespace detail {
+
+/// Two colliders touching at the end of a step.
+struct Touch {
+  Ref<Collider> a, b;
+  ColliderPair key;
+  bool trigger = false;
+  std::vector<ContactPoint> contactsOnA;  // normals out of b, toward a
+};
+
+/// A branch of the broadphase trees that the nearest-hit ray walk has yet to open, with
+/// the distance at which the ray enters it.
+struct RayBranch {
+  const btDbvtNode* node;
+  btScalar enter;
+};
+
+/// The Bullet world of one physics service. PhysicsWorld.cpp builds the Bullet objects of
+/// colliders and bodies and keeps their poses in step with the transforms; PhysicsStep.cpp
+/// steps the simulation and tells components about contacts; PhysicsQueries.cpp answers
+/// rays, sweeps and overlaps.
+struct PhysicsWorld {
+  /// Bullet asks it before every narrow-phase test: our layer and pair switches.
+  class Dispatcher : public btCollisionDispatcher {
+   public:
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorld& world)
+        : btCollisionDispatcher(config), world_(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+   private:
+    PhysicsWorld& world_;
+  };
+
+  /// The world of a physics service.
+  static PhysicsWorld& from(Physics& physics) { return *physics.world_; }
+
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config, *this};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btEmptyShape emptyShape;
+
+  std::vector<std::unique_ptr<ColliderProxy>> proxies;
+  std::vector<RigidBody*> bodies;  // every RigidBody in the world, dynamic or kinematic
+  uint32_t layerMatrix[32];        // bit b of row a: layers a and b meet
+  std::set<ColliderPair> ignoredPairs;
+  std::vector<Touch> touches;  // as found at the end of the last step
+  uint64_t syncedStamp = UINT64_MAX;
+  // Colliders added since the broadphase trees were last rebuilt; a level that loads many
+  // at once is queried much faster through balanced trees.
+  int addedSinceBalance = 0;
+  Vec3 gravity = kEarthGravity;
+  // The nearest-hit ray walk's open branches, kept between rays so a shot costs no
+  // allocation.
+  btAlignedObjectArray<RayBranch> rayStack;
+
+  PhysicsWorld();
+  ~PhysicsWorld();
+
+  // ---- switches (PhysicsWorld.cpp) ----
+  bool pairAllowed(const ColliderProxy& p, const ColliderProxy& q) const;
+  /// Drops cached pair results so changed switches take effect at once.
+  void refilterAll();
+  void refilter(const Collider& c);
+
+  // ---- building (PhysicsWorld.cpp) ----
+  /// Wakes the sleeping bodies that touch `object`: what held them up may be gone.
+  void wakeTouching(const btCollisionObject* object);
+  void removeProxy(ColliderProxy& p);
+  ColliderProxy& addProxy(std::unique_ptr<ColliderProxy> p);
+  /// Rebuilds the broadphase trees top-down once a batch of colliders has come in (a scene
+  /// load, a wave of spawns); one-by-one insertion leaves them lopsided.
+  void balanceTreesAfterBigAdds();
+  /// Rebuilds the physics objects of one object, or of a dynamic body's whole tree when
+  /// `object` has one.
+  void rebuildObject(SceneObject& object);
+  /// Rebuilds the physics objects of `object`'s colliders and body, and of the colliders
+  /// below it, whose body may have changed.
+  void rebuildAround(SceneObject& object);
+  void addFollower(Collider& c, RigidBody* attached);
+  void addBody(RigidBody& rb, const std::vector<Collider*>& solids);
+  /// The body-space inertia of the body behind `p` at `mass`, which the RigidBody also
+  /// keeps (inverted) for the spin it works out itself.
+  btVector3 bodyInertia(const ColliderProxy& p, RigidBody& rb, float mass) const;
+
+  // ---- keeping poses in step (PhysicsWorld.cpp) ----
+  /// Follows colliders that moved within their body (a turning turret, an animated
+  /// limb). False when one changed scale and the body must be rebuilt.
+  bool followParts(ColliderProxy& p);
+  /// Puts the Bullet object where its transform says.
+  void place(ColliderProxy& p);
+  /// Follows every transform that moved since the last look.
+  void syncMoved();
+
+  // ---- kept in step by the components (PhysicsWorld.cpp) ----
+  /// Drops trigger and contact records that involve `collider` (it left the world).
+  void forgetContacts(const Collider& collider);
+  /// Drops everything kept about a destroyed collider.
+  void forgetCollider(const Collider& collider);
+
+  // ---- one step (PhysicsStep.cpp) ----
+  /// Kinematic switches and requested moves from the game.
+  void takeBodyRequests();
+  /// Hands the game's velocities, forces and settings to Bullet.
+  void prepareBodies(float step);
+  /// Moves the objects of dynamic bodies to where Bullet put them.
+  void writeBackBodies();
+  std::vector<Touch> findTouches();
+  void deliverEvents();
+  Vec3 velocityOf(const Collider& c) const;
+  void deliverCollision(const Touch& touch);
+};
+
+}  // namespace detail
+}  // namespace rl
