@@ -6,8 +6,9 @@
 #
 #   engine (src/platform)  no game, front-end or app headers
 #   game   (src/state …)   no front-end or app headers, no engine libraries
-#                          (Bullet, Recast/Detour, SQLite, SDL, OpenAL, GL, Dear ImGui)
-#   front end              no game or app headers
+#                          (Bullet, Recast/Detour, SQLite, SDL, OpenAL, GL, Dear ImGui),
+#                          no engine internals (src/platform/*/detail/)
+#   front end              no game or app headers, no engine internals
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,8 +41,10 @@ check "the engine layer may not include game code" "$game_headers|frontend/|app/
 check "includes name a path from src/, never ../" "\.\./" platform
 check "game code may not include engine libraries" "$libraries" "${game_dirs[@]}"
 check "game code may not include the front end or the app" "frontend/|app/" "${game_dirs[@]}"
+check "game code may not include engine internals" "platform/[a-z]+/detail/" "${game_dirs[@]}"
 check "includes name a path from src/, never ../" "\.\./" "${game_dirs[@]}"
 check "the front end may not include game code" "$game_headers|app/" frontend
+check "the front end may not include engine internals" "platform/[a-z]+/detail/" frontend
 check "includes name a path from src/, never ../" "\.\./" frontend
 
 if ((failures > 0)); then
