@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/resources/Resources.h"
+#include "support/TempFolder.h"
 #include "text/Languages.h"
 #include "text/Localization.h"
 #include "text/LocalizationTable.h"
@@ -187,8 +188,6 @@ struct RawImageWidget : rl::Component {
 class StringTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ridgeline-text-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
     put("Localization/DefaultLanguage.txt",
         "现金 = Cash\nFilePath = Pictures/en/\n旗 = Flags/Flag_en\n空 = \n");
     put("Localization/ChineseSimplified.txt",
@@ -202,8 +201,6 @@ class StringTables : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     resetProcessState();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   static void resetProcessState() {
     rl::Localization::reset();
@@ -226,7 +223,8 @@ class StringTables : public ::testing::Test {
     return widget;
   }
 
-  fs::path root_;
+  rl::test::TempFolder folder_{"text"};
+  const fs::path& root_ = folder_.path();
   std::unique_ptr<rl::Engine> engine_;
 };
 

@@ -15,27 +15,13 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-/// A fresh folder under the system's temporary directory, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ridgeline-prefs-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using rl::test::TempFolder;
 
 rl::PlatformOptions onDisk(const fs::path& dir) {
   rl::PlatformOptions options;
@@ -145,7 +131,7 @@ TEST(Prefs, ReadingAsAnotherTypeGivesTheDefault) {
 }
 
 TEST(Prefs, EveryTypeRoundTripsInMemoryAndThroughTheSaveFile) {
-  TempDir dir;
+  TempFolder dir("prefs");
   {
     rl::Prefs memory(nullptr);
     auto file = openPrefs(dir.path());
@@ -164,7 +150,7 @@ TEST(Prefs, EveryTypeRoundTripsInMemoryAndThroughTheSaveFile) {
 }
 
 TEST(Prefs, TheLastWriteOfAKeyIsWhatTheNextRunReads) {
-  TempDir dir;
+  TempFolder dir("prefs");
   {
     auto prefs = openPrefs(dir.path() / "nested" / "save");
     prefs->setInt("TotalMedal", 1);
@@ -178,7 +164,7 @@ TEST(Prefs, TheLastWriteOfAKeyIsWhatTheNextRunReads) {
 }
 
 TEST(Prefs, InstalledStoreFollowsThePlatformOptions) {
-  TempDir dir;
+  TempFolder dir("prefs");
   {
     rl::Engine engine(rl::EngineConfig{RIDGELINE_TEST_DATA, 7});
     rl::installPrefs(engine, onDisk(dir.path()));
@@ -216,7 +202,7 @@ TEST(Prefs, AnUnusableSaveIsMovedAsideAndAFreshOneStarts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    TempFolder dir("prefs");
     const fs::path file = dir.path() / "prefs.sqlite3";
     c.spoil(file);
     std::ifstream original(file, std::ios::binary);
@@ -246,7 +232,7 @@ TEST(Prefs, AnUnusableSaveIsMovedAsideAndAFreshOneStarts) {
 }
 
 TEST(Prefs, ASaveLockedByAnotherProcessIsLeftAloneAndTheRunKeepsItsValuesInMemory) {
-  TempDir dir;
+  TempFolder dir("prefs");
   const fs::path file = dir.path() / "prefs.sqlite3";
   runSql(file,
          "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
@@ -272,7 +258,7 @@ TEST(Prefs, ASaveLockedByAnotherProcessIsLeftAloneAndTheRunKeepsItsValuesInMemor
 }
 
 TEST(Prefs, RowsOfAnUnknownKindAreSkippedWithOneLine) {
-  TempDir dir;
+  TempFolder dir("prefs");
   openPrefs(dir.path())->setInt("TotalDoller", 40);
   runSql(dir.path() / "prefs.sqlite3",
          "INSERT INTO prefs VALUES ('bad type', 9, 1); INSERT INTO prefs VALUES ('text as int', 0, "
@@ -363,7 +349,7 @@ TEST(Prefs, EveryWriteThatReturnedSurvivesAKilledProcess) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    TempFolder dir("prefs");
     int ack[2];
     ASSERT_EQ(pipe(ack), 0);
     const pid_t child = fork();
