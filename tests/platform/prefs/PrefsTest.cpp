@@ -119,20 +119,30 @@ TEST(Prefs, MissingKeysReadZeroEmptyOrTheGivenDefault) {
   EXPECT_EQ(prefs.getString("name", "x"), "x");
 }
 
-TEST(Prefs, ReadingAsAnotherTypeGivesTheDefault) {
+TEST(Prefs, ReadingAsAnotherTypeGivesTheDefaultAndSaysWhichKey) {
   rl::Prefs prefs(nullptr);
   prefs.setInt("sound", 1);
   prefs.setFloat("sensivity", 0.75f);
-  prefs.setString("name", "12");
+  prefs.setString("TotalDoller", "abc");
+  rl::LogCapture log;
   EXPECT_EQ(prefs.getFloat("sound"), 0.0f);
   EXPECT_EQ(prefs.getString("sound", "d"), "d");
   EXPECT_EQ(prefs.getInt("sensivity", -1), -1);
-  EXPECT_EQ(prefs.getInt("name"), 0);
-  EXPECT_TRUE(prefs.hasKey("name"));
+  EXPECT_EQ(prefs.getInt("TotalDoller"), 0);
+  EXPECT_TRUE(prefs.hasKey("TotalDoller"));
+  EXPECT_TRUE(log.contains("prefs: \"TotalDoller\" holds a text, not a whole number; read as 0"));
+  EXPECT_TRUE(log.contains("prefs: \"sensivity\" holds a number, not a whole number; read as -1"));
+  EXPECT_TRUE(log.contains("prefs: \"sound\" holds a whole number, not a text; read as \"d\""));
+  EXPECT_EQ(log.countAtLeast(rl::LogLevel::Warning), 4);
+  EXPECT_EQ(prefs.getInt("TotalDoller"), 0);
+  EXPECT_EQ(log.countAtLeast(rl::LogLevel::Warning), 4) << "one line per key and kind";
+
   // A later write of another type replaces the value and its type.
   prefs.setFloat("sound", 2.5f);
-  EXPECT_EQ(prefs.getInt("sound"), 0);
   EXPECT_EQ(prefs.getFloat("sound"), 2.5f);
+  log.clear();
+  EXPECT_EQ(prefs.getInt("sound"), 0);
+  EXPECT_EQ(log.count("\"sound\" holds a number"), 1) << "the new value is told of afresh";
 }
 
 TEST(Prefs, EveryTypeRoundTripsInMemoryAndThroughTheSaveFile) {
