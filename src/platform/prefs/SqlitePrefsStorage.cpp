@@ -424,6 +424,24 @@ SqlitePrefsStorage::~SqlitePrefsStorage() {
   sqlite3_close_v2(db_);
 }
 
+SqlitePrefsStorage::Durability SqlitePrefsStorage::durability() const {
+  Durability d;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW) {
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    d.journalMode = mode != nullptr ? mode : "";
+  }
+  sqlite3_finalize(s);
+  s = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA synchronous", -1, &s, nullptr) == SQLITE_OK &&
+      sqlite3_step(s) == SQLITE_ROW) {
+    d.synchronous = sqlite3_column_int(s, 0);
+  }
+  sqlite3_finalize(s);
+  return d;
+}
+
 std::vector<PrefEntry> SqlitePrefsStorage::readAll() {
   return std::exchange(rows_, {});
 }

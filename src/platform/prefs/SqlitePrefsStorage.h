@@ -43,6 +43,13 @@ class SqlitePrefsStorage : public PrefsStorage {
   /// False for a write-protected save opened read-only.
   bool writable() const { return writable_; }
 
+  /// The connection's durability settings as SQLite reports them.
+  struct Durability {
+    std::string journalMode;  // "wal" for a writable save
+    int synchronous = -1;     // 1 is NORMAL
+  };
+  Durability durability() const;
+
  private:
   SqlitePrefsStorage(sqlite3* db, sqlite3_stmt* upsert, std::filesystem::path file,
                      std::vector<PrefEntry> rows, bool writable);

@@ -178,6 +178,26 @@ TEST(Prefs, TheLastWriteOfAKeyIsWhatTheNextRunReads) {
   EXPECT_EQ(prefs->getInt("TotalMedal"), 0);
 }
 
+TEST(Prefs, TheSaveIsKeptInWalModeWithNormalSynchronousWrites) {
+  TempFolder dir("prefs");
+  const fs::path file = dir / "prefs.sqlite3";
+  std::unique_ptr<rl::SqlitePrefsStorage> save = rl::SqlitePrefsStorage::open(file);
+  ASSERT_NE(save, nullptr);
+  const rl::SqlitePrefsStorage::Durability d = save->durability();
+  EXPECT_EQ(d.journalMode, "wal");
+  EXPECT_EQ(d.synchronous, 1) << "NORMAL: a killed game loses no write that returned";
+
+  // The journal mode is kept in the file itself, as another tool sees it.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  sqlite3_finalize(s);
+  sqlite3_close(other);
+}
+
 TEST(Prefs, InstalledStoreFollowsThePlatformOptions) {
   TempFolder dir("prefs");
   {
