@@ -442,7 +442,7 @@ void GP_manager::ArmorAdsShow() {
 }
 
 void GP_manager::jsjsjsjsjsjjsjsjsjs() {
-  PlayerPref::TotalArmor = std::max(0, prefs().getInt(StoredKeys::TotalArmor) + 1);
+  PlayerPref::TotalArmor = std::max(0, saturatingAdd(prefs().getInt(StoredKeys::TotalArmor), 1));
   prefs().setInt(StoredKeys::TotalArmor, PlayerPref::TotalArmor);
   ArmorAdsShow();
 }
@@ -585,9 +585,8 @@ void GP_manager::GameOver() {
 }
 
 int GP_manager::payKills() {
-  const int reward = 2 * PlayerPref::KillEnemy + 12;
-  PlayerPref::TotalDoller = prefs().getInt(StoredKeys::TotalDoller) + reward;
-  prefs().setInt(StoredKeys::TotalDoller, PlayerPref::TotalDoller);
+  const int reward = saturatingAdd(saturatingAdd(PlayerPref::KillEnemy, PlayerPref::KillEnemy), 12);
+  PlayerPref::TotalDoller = addToStored(StoredKeys::TotalDoller, reward);
   return reward;
 }
 
@@ -607,24 +606,20 @@ void GP_manager::saveTotalEnemiesInMission() {
 }
 
 void GP_manager::SaveTotalEnemiesKillInAllMission() {
-  prefs().setInt(StoredKeys::TotalKillsAllMissions,
-                 prefs().getInt(StoredKeys::TotalKillsAllMissions) + 1);
+  addToStored(StoredKeys::TotalKillsAllMissions, 1);
 }
 
 void GP_manager::SaveTotalEnemiesKillByWeapon() {
-  const std::string key = StoredKeys::killsByWeapon(PlayerPref::CurrentWeaponName);
-  prefs().setInt(key, prefs().getInt(key) + 1);
+  addToStored(StoredKeys::killsByWeapon(PlayerPref::CurrentWeaponName), 1);
 }
 
 void GP_manager::SaveTotalHeadShoot(std::string shottype) {
-  const std::string key = StoredKeys::killsByArea(shottype);
-  const int kills = prefs().getInt(key);
   if (shottype == "HeadShot") {
     if (ExtraItemADs* notices = offers()) {
       notices->headshoot_in();
     }
   }
-  prefs().setInt(key, kills + 1);
+  addToStored(StoredKeys::killsByArea(shottype), 1);
 }
 
 void GP_manager::saveTotalTime() {
@@ -696,6 +691,12 @@ Prefs& GP_manager::prefs() const {
     told = true;
   }
   return fallback;
+}
+
+int GP_manager::addToStored(const std::string& key, int amount) {
+  const int total = saturatingAdd(prefs().getInt(key), amount);
+  prefs().setInt(key, total);
+  return total;
 }
 
 ExtraItemADs* GP_manager::offers() const {

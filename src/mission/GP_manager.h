@@ -193,6 +193,8 @@ class GP_manager : public Component {
   /// need one skip that part of their work.
   void reportEmptyReferences();
   Prefs& prefs() const;
+  /// Adds to a stored counter at once, stopping at the largest number; the new total.
+  int addToStored(const std::string& key, int amount);
   ExtraItemADs* offers() const;
   void showKills();
   /// Remaining time of a timed mission; at zero the player dies.
