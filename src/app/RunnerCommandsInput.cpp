@@ -120,18 +120,23 @@ bool runHost(Runner& r, const Words& a) {
 
 std::optional<std::string> readHost(Runner& r, const Words& a) {
   Host* host = hostOf(r);
-  if (host == nullptr)
+  if (host == nullptr) {
     return std::nullopt;
+  }
   const std::string& what = a[0];
-  if (what == "calls")
-    return std::to_string(host->calls().size());
-  if (what == "last")
+  if (what == "calls") {
+    return std::to_string(host->callsMade());
+  }
+  if (what == "last") {
     return host->calls().empty() ? "none" : host->calls().back().describe();
-  if (what == "pending")
+  }
+  if (what == "pending") {
     return std::to_string(host->pendingAnswers().size());
+  }
   DesktopHost* desktop = host->desktop();
-  if (what == "questions")
+  if (what == "questions") {
     return std::to_string(desktop ? desktop->questions().size() : 0);
+  }
   if (what == "notice") {
     return desktop == nullptr || desktop->notices().empty() ? "none" : desktop->notices().back();
   }

@@ -68,6 +68,11 @@ struct EmptyReferences {
   }
 };
 
+/// "3/12": a count out of a total, as the display shows kills and bullets.
+std::string counterText(int count, int total) {
+  return std::to_string(count) + "/" + std::to_string(total);
+}
+
 void setLayerBelow(SceneObject& object, int layer) {
   object.setLayer(layer);
   for (Transform* child : object.transform().children()) {
@@ -89,6 +94,7 @@ void GP_manager::start() {
   if (!player) {
     return;  // no player in this scene: the manager stays inert
   }
+  player_ = Ref<FPSPlayer>(player);
   WeaponEffectsComponent = playerObject->componentInChildren<WeaponEffects>(true);
   inert_ = false;
   reportEmptyReferences();
@@ -213,13 +219,11 @@ void GP_manager::showItemCounts() {
 }
 
 void GP_manager::showKills() {
-  setText(GPMain.TxtKill,
-          std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
+  setText(GPMain.TxtKill, counterText(PlayerPref::KillEnemy, PlayerPref::TotalEnemy));
 }
 
 void GP_manager::Timeover(const Vec3& point) {
-  SceneObject* playerObject = engine().find("FPS Player");
-  FPSPlayer* player = playerObject ? playerObject->component<FPSPlayer>() : nullptr;
+  FPSPlayer* player = player_.get();
   if (!player) {
     return;
   }
@@ -261,8 +265,7 @@ void GP_manager::Ammo() {
     return;
   }
   bulletLeft = PlayerPref::BulletLeft;
-  setText(GPMain.TxtAmmo,
-          std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo));
+  setText(GPMain.TxtAmmo, counterText(PlayerPref::BulletLeft, PlayerPref::Ammo));
 }
 
 void GP_manager::Reset() {
@@ -272,7 +275,7 @@ void GP_manager::Reset() {
 }
 
 void GP_manager::Amo(int amo, int bulletleft) {
-  setText(GPMain.TxtBulletLeft, std::to_string(bulletleft) + "/" + std::to_string(amo));
+  setText(GPMain.TxtBulletLeft, counterText(bulletleft, amo));
 }
 
 void GP_manager::CrossHairShow() {
@@ -307,8 +310,7 @@ void GP_manager::magzinefullanimation() {
     return;
   }
   if (notices->TxtAmo) {
-    notices->TxtAmo->text =
-        std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo);
+    notices->TxtAmo->text = counterText(PlayerPref::BulletLeft, PlayerPref::Ammo);
   }
   notices->MagazineFull_in();
 }
@@ -442,7 +444,7 @@ void GP_manager::ArmorAdsShow() {
 }
 
 void GP_manager::jsjsjsjsjsjjsjsjsjs() {
-  PlayerPref::TotalArmor = std::max(0, prefs().getInt(StoredKeys::TotalArmor) + 1);
+  PlayerPref::TotalArmor = std::max(0, saturatingAdd(prefs().getInt(StoredKeys::TotalArmor), 1));
   prefs().setInt(StoredKeys::TotalArmor, PlayerPref::TotalArmor);
   ArmorAdsShow();
 }
@@ -544,50 +546,49 @@ void GP_manager::TimeControll() {
 }
 
 void GP_manager::GameCompleted() {
-  if (inert_ || ended_) {
-    return;  // the mission has already ended as lost: one end, one reward
+  // Once the mission has ended as lost there is nothing more: one end, one reward.
+  if (!endMission(GPGameCompleted.Gamecompleted, GPGameCompleted.Hint, GPGameCompleted.TxtQuest,
+                  GPGameCompleted.TxtCash)) {
+    return;
   }
-  ended_ = true;
-  setMasterVolume(0);
-  pauseMusic();
-  PlayerPref::IsGameOver = true;
   saveTotalTime();
   timeSaved_ = true;
-  setActive(GPGameCompleted.Gamecompleted, true);
-  hideMissionControls();
-  setText(GPGameCompleted.Hint, randomHint());
-  setText(GPGameCompleted.TxtQuest, std::to_string(PlayerPref::TotalQuest));
-  setText(GPGameCompleted.TxtCash, "+" + std::to_string(payKills()));
-  setTimeScale(0);
-  requestInterstitial();
 }
 
 void GP_manager::GameOver() {
-  if (inert_ || ended_) {
-    return;  // a second death report (the clock and the player both end it) pays nothing
+  // A second death report (the clock and the player both end it) pays nothing.
+  if (!endMission(GPGameOver.GameOver, GPGameOver.Hint, GPGameOver.Quest, GPGameOver.Cash)) {
+    return;
   }
-  ended_ = true;
-  requestInterstitial();
-  setMasterVolume(0);
   if (Camera* mainCamera = Camera::main(engine())) {
     if (ImageEffect* tint = mainCamera->object().component<ImageEffect>()) {
       tint->setEnabled(true);
     }
   }
+}
+
+bool GP_manager::endMission(const Ref<SceneObject>& panel, const Ref<Text>& hint,
+                            const Ref<Text>& quest, const Ref<Text>& cash) {
+  if (inert_ || ended_) {
+    return false;
+  }
+  ended_ = true;
+  requestInterstitial();
+  setMasterVolume(0);
   pauseMusic();
   PlayerPref::IsGameOver = true;
   hideMissionControls();
-  setActive(GPGameOver.GameOver, true);
-  setText(GPGameOver.Hint, randomHint());
-  setText(GPGameOver.Quest, std::to_string(PlayerPref::TotalQuest));
-  setText(GPGameOver.Cash, "+" + std::to_string(payKills()));
+  setActive(panel, true);
+  setText(hint, randomHint());
+  setText(quest, std::to_string(PlayerPref::TotalQuest));
+  setText(cash, "+" + std::to_string(payKills()));
   setTimeScale(0);
+  return true;
 }
 
 int GP_manager::payKills() {
-  const int reward = 2 * PlayerPref::KillEnemy + 12;
-  PlayerPref::TotalDoller = prefs().getInt(StoredKeys::TotalDoller) + reward;
-  prefs().setInt(StoredKeys::TotalDoller, PlayerPref::TotalDoller);
+  const int reward = saturatingAdd(saturatingAdd(PlayerPref::KillEnemy, PlayerPref::KillEnemy), 12);
+  PlayerPref::TotalDoller = addToStored(StoredKeys::TotalDoller, reward);
   return reward;
 }
 
@@ -607,24 +608,20 @@ void GP_manager::saveTotalEnemiesInMission() {
 }
 
 void GP_manager::SaveTotalEnemiesKillInAllMission() {
-  prefs().setInt(StoredKeys::TotalKillsAllMissions,
-                 prefs().getInt(StoredKeys::TotalKillsAllMissions) + 1);
+  addToStored(StoredKeys::TotalKillsAllMissions, 1);
 }
 
 void GP_manager::SaveTotalEnemiesKillByWeapon() {
-  const std::string key = StoredKeys::killsByWeapon(PlayerPref::CurrentWeaponName);
-  prefs().setInt(key, prefs().getInt(key) + 1);
+  addToStored(StoredKeys::killsByWeapon(PlayerPref::CurrentWeaponName), 1);
 }
 
 void GP_manager::SaveTotalHeadShoot(std::string shottype) {
-  const std::string key = StoredKeys::killsByArea(shottype);
-  const int kills = prefs().getInt(key);
   if (shottype == "HeadShot") {
     if (ExtraItemADs* notices = offers()) {
       notices->headshoot_in();
     }
   }
-  prefs().setInt(key, kills + 1);
+  addToStored(StoredKeys::killsByArea(shottype), 1);
 }
 
 void GP_manager::saveTotalTime() {
@@ -696,6 +693,12 @@ Prefs& GP_manager::prefs() const {
     told = true;
   }
   return fallback;
+}
+
+int GP_manager::addToStored(const std::string& key, int amount) {
+  const int total = saturatingAdd(prefs().getInt(key), amount);
+  prefs().setInt(key, total);
+  return total;
 }
 
 ExtraItemADs* GP_manager::offers() const {

@@ -193,6 +193,8 @@ class GP_manager : public Component {
   /// need one skip that part of their work.
   void reportEmptyReferences();
   Prefs& prefs() const;
+  /// Adds to a stored counter at once, stopping at the largest number; the new total.
+  int addToStored(const std::string& key, int amount);
   ExtraItemADs* offers() const;
   void showKills();
   /// Remaining time of a timed mission; at zero the player dies.
@@ -200,6 +202,12 @@ class GP_manager : public Component {
   void showClock();
   void showItemCounts();
   void hideMissionControls();
+  /// What every end of the mission does, won or lost: asks for an interstitial, silences
+  /// the mission, marks it over, swaps the controls for the end panel with its hint, quest
+  /// count and cash reward (paid now) and stops time. False, doing nothing, when the
+  /// mission has ended already or never started.
+  bool endMission(const Ref<SceneObject>& panel, const Ref<Text>& hint, const Ref<Text>& quest,
+                  const Ref<Text>& cash);
   /// The touch controls the scope view hides (menu, jump, grenade, gun, movement).
   void showControlsOutsideTheScope(bool shown);
   void enableCrosshairImages(bool enabled);
@@ -211,6 +219,8 @@ class GP_manager : public Component {
   void setTimeScale(float scale);
   Sequence ratingPrompt();
 
+  /// The player found at start; the countdown's end kills it.
+  Ref<FPSPlayer> player_;
   /// No player in the scene: the clock and the end steps stay off.
   bool inert_ = true;
   /// The win has been booked; the complete step is on its way.

@@ -19,9 +19,6 @@ namespace {
 constexpr double kIpadRatioLow = 1.2833333333333332;
 constexpr double kIpadRatioHigh = 1.3833333333333333;
 
-/// Host answers are outside input: a log line shows at most this much of one.
-constexpr size_t kLoggedAnswerLength = 40;
-
 std::string_view trimmed(std::string_view text) {
   const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!text.empty() && isSpace(text.front())) {
@@ -44,19 +41,12 @@ bool parseGoodsId(std::string_view text, int& out) {
   return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string shownAnswer(const std::string& argument) {
-  if (argument.size() <= kLoggedAnswerLength) {
-    return argument;
-  }
-  return argument.substr(0, kLoggedAnswerLength) + "…";
-}
-
 /// The goods id of a host answer, or nothing after a line saying the answer grants nothing.
 std::optional<int> answeredGoodsId(const char* answer, const std::string& goodsId) {
   int id = 0;
   if (!parseGoodsId(goodsId, id)) {
     Log::warning("host answer {}: goods id \"{}\" is not a whole number; nothing is granted",
-                 answer, shownAnswer(goodsId));
+                 answer, shownInLog(goodsId));
     return std::nullopt;
   }
   return id;
@@ -246,7 +236,7 @@ void GameSdkOrvel::PaySuccess(std::string goodsId) {
   if (!_payCallback) {
     return;
   }
-  const std::optional<int> id = answeredGoodsId("SdkCallPaySuccess", goodsId);
+  const std::optional<int> id = answeredGoodsId(HostAnswerNames::kPaySuccess, goodsId);
   if (!id) {
     return;
   }
@@ -259,7 +249,7 @@ void GameSdkOrvel::RestoreSuccess(std::string goodsId) {
   if (!_restoreCallback) {
     return;
   }
-  const std::optional<int> id = answeredGoodsId("SdkCallRestoreSuccess", goodsId);
+  const std::optional<int> id = answeredGoodsId(HostAnswerNames::kRestoreSuccess, goodsId);
   if (!id) {
     return;
   }

@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/host/HostTransport.h"
 
 namespace rl {
 
@@ -69,14 +70,14 @@ class GameSdkOrvel : public Component {
     m("openShareGame", &GameSdkOrvel::openShareGame);
     m("openGameMenu", &GameSdkOrvel::openGameMenu);
     m("showGameAlert", &GameSdkOrvel::showGameAlert);
-    // The host's answers.
-    m("SdkCallVideoSuccess", &GameSdkOrvel::VideoSuccess);
-    m("SdkCallPaySuccess", &GameSdkOrvel::PaySuccess);
-    m("SdkCallRestoreSuccess", &GameSdkOrvel::RestoreSuccess);
-    m("SdkCallPauseGame", &GameSdkOrvel::PauseGame);
-    m("SdkCallResumeGame", &GameSdkOrvel::ResumeGame);
-    m("SdkCallShareSuccess", &GameSdkOrvel::ShareSuccess);
-    m("SdkCallShareFail", &GameSdkOrvel::ShareFail);
+    // The host's answers: the only operations an answer of the host can run.
+    m(HostAnswerNames::kVideoSuccess, &GameSdkOrvel::VideoSuccess);
+    m(HostAnswerNames::kPaySuccess, &GameSdkOrvel::PaySuccess);
+    m(HostAnswerNames::kRestoreSuccess, &GameSdkOrvel::RestoreSuccess);
+    m(HostAnswerNames::kPauseGame, &GameSdkOrvel::PauseGame);
+    m(HostAnswerNames::kResumeGame, &GameSdkOrvel::ResumeGame);
+    m(HostAnswerNames::kShareSuccess, &GameSdkOrvel::ShareSuccess);
+    m(HostAnswerNames::kShareFail, &GameSdkOrvel::ShareFail);
   }
 
   /// The bridge of the current engine, made on first use on a new object "Sdk" that

@@ -16,6 +16,10 @@ const Color kBannerColor{0.99215686f, 0.5372549f, 0.5019608f, 1.0f};
 const Color kInterstitialColor{0.38039216f, 0.84313726f, 1.0f, 1.0f};
 const Color kBlack{0, 0, 0, 1};
 
+// The pictures' object names; a canvas holds at most one of each.
+constexpr const char* kBannerName = "bannerImg";
+constexpr const char* kInterstitialName = "adsImg";
+
 constexpr float kBannerHeight = 50;
 constexpr float kFullBannerHeight = 32;
 constexpr float kTabletBannerHeight = 90;
@@ -58,8 +62,8 @@ void GameSdkTestUI::awake() {
 }
 
 void GameSdkTestUI::testShowBanner() {
-  if (!ads_test_banner) {
-    SceneObject& banner = engine().createObject("bannerImg", &testCanvas());
+  if (!adopt(ads_test_banner, kBannerName)) {
+    SceneObject& banner = engine().createObject(kBannerName, &testCanvas());
     banner.addComponent<RectTransform>();
     banner.addComponent<Image>().color = kBannerColor;
     ads_test_banner = Ref<SceneObject>(&banner);
@@ -69,14 +73,14 @@ void GameSdkTestUI::testShowBanner() {
 }
 
 void GameSdkTestUI::testHideBanner() {
-  if (SceneObject* banner = ads_test_banner.get()) {
+  if (SceneObject* banner = adopt(ads_test_banner, kBannerName)) {
     engine().destroy(*banner);
     ads_test_banner.reset();
   }
 }
 
 void GameSdkTestUI::testShowAds() {
-  if (!ads_test_interstitial) {
+  if (!adopt(ads_test_interstitial, kInterstitialName)) {
     ads_test_interstitial = Ref<SceneObject>(&makeInterstitial(testCanvas()));
   }
 }
@@ -98,7 +102,7 @@ void GameSdkTestUI::setBannerIsFull(bool isFull) {
 void GameSdkTestUI::updateBannerPos() {
   const Vec2 screen = screenSize();
   Log::info("宽:{}高：{}", screen.x, screen.y);
-  SceneObject* banner = ads_test_banner.get();
+  SceneObject* banner = adopt(ads_test_banner, kBannerName);
   if (banner == nullptr) {
     return;
   }
@@ -150,8 +154,22 @@ SceneObject& GameSdkTestUI::testCanvas() {
   return canvasObject;
 }
 
+SceneObject* GameSdkTestUI::adopt(Ref<SceneObject>& picture, std::string_view name) {
+  if (picture) {
+    return picture.get();
+  }
+  for (Transform* child : testCanvas().transform().children()) {
+    SceneObject& onCanvas = child->object();
+    if (onCanvas.name() == name && !onCanvas.isDestroying()) {
+      picture = Ref<SceneObject>(&onCanvas);
+      return &onCanvas;
+    }
+  }
+  return nullptr;
+}
+
 SceneObject& GameSdkTestUI::makeInterstitial(SceneObject& canvas) {
-  SceneObject& ads = engine().createObject("adsImg", &canvas);
+  SceneObject& ads = engine().createObject(kInterstitialName, &canvas);
   placeStretched(ads);
   ads.addComponent<Image>().color = kInterstitialColor;
 
@@ -164,10 +182,12 @@ SceneObject& GameSdkTestUI::makeInterstitial(SceneObject& canvas) {
   closeRect.sizeDelta = {kCloseButtonSize, kCloseButtonSize};
   closeRect.anchoredPosition = {-kCloseButtonInset, -kCloseButtonInset};
   close.addComponent<Image>();
-  Ref<GameSdkTestUI> self(this);
-  close.addComponent<Button>().onClick.addListener([self] {
-    if (GameSdkTestUI* ui = self.get()) {
-      ui->closeInterstitial();
+  // The button removes its own picture, so it still works once the menu that showed the
+  // picture has been left and a later visit's stand-in has taken it over.
+  Ref<SceneObject> picture(&ads);
+  close.addComponent<Button>().onClick.addListener([picture] {
+    if (SceneObject* shown = picture.get()) {
+      shown->engine().destroy(*shown);
     }
   });
   SceneObject& closeText = engine().createObject("closeText", &close);
@@ -179,13 +199,6 @@ SceneObject& GameSdkTestUI::makeInterstitial(SceneObject& canvas) {
   titleRect.sizeDelta = {350, 50};
   addLabel(title, "插页广告模拟测试", 40, kBlack);
   return ads;
-}
-
-void GameSdkTestUI::closeInterstitial() {
-  if (SceneObject* ads = ads_test_interstitial.get()) {
-    engine().destroy(*ads);
-  }
-  ads_test_interstitial.reset();
 }
 
 Vec2 GameSdkTestUI::screenSize() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "offers/GameSdkOrvel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -10,7 +12,9 @@ namespace rl {
 class SceneObject;
 
 /// Stand-in pictures of the host's banner and interstitial adverts, drawn as widgets on
-/// a canvas of their own, so screens can be laid out and tried without a host.
+/// a canvas of their own, so screens can be laid out and tried without a host. The canvas
+/// survives scene changes and holds at most one picture of each kind: the stand-in of a
+/// later menu visit takes over the pictures already there.
 class GameSdkTestUI : public Component {
  public:
   static constexpr const char* kTypeName = "GameSdkTestUI";
@@ -59,8 +63,11 @@ class GameSdkTestUI : public Component {
   void setBannerAlignTypeNumber(int alignType);
   /// The overlay canvas the pictures are drawn on, made when missing.
   SceneObject& testCanvas();
+  /// `picture`, or else the canvas's picture of that name left there by an earlier
+  /// stand-in (the canvas outlives the menu scene), which `picture` then holds; null when
+  /// there is neither.
+  SceneObject* adopt(Ref<SceneObject>& picture, std::string_view name);
   SceneObject& makeInterstitial(SceneObject& canvas);
-  void closeInterstitial();
   Vec2 screenSize() const;
 };
 

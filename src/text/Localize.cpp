@@ -5,66 +5,28 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/data/ComponentType.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "text/Localization.h"
 
 namespace rl {
-namespace {
-
-// The widget types and fields a Localize component fills.
-constexpr const char* kLabelType = "Text";
-constexpr const char* kLabelField = "text";
-constexpr const char* kImageType = "Image";
-constexpr const char* kImageField = "sprite";
-constexpr const char* kRawImageType = "RawImage";
-constexpr const char* kRawImageField = "texture";
-constexpr const char* kFilePathKey = "FilePath";
-
-}  // namespace
 
 void Localize::LoadKey() {
   SceneObject& self = object();
 
-  if (Component* label = self.component(kLabelType)) {
+  if (Text* label = self.component<Text>()) {
     const std::string text = Localization::Get(&self, Key);
     Log::debug("Localize {}: {}", self.path(), text);
-    setWidgetField(*label, kLabelField, text);
+    label->text = text;
     return;
   }
 
-  if (Component* image = self.component(kImageType)) {
+  if (Image* image = self.component<Image>()) {
     const std::optional<ImageResource> sprite =
         Resources::of(engine()).loadSprite(Localization::Get(&self, Key));
-    setWidgetField(*image, kImageField, sprite ? sprite->path : "");
-    return;
+    image->sprite = sprite ? sprite->path : "";
   }
-
-  if (Component* rawImage = self.component(kRawImageType)) {
-    filePath = Localization::Get(&self, kFilePathKey);
-    const std::optional<ImageResource> texture =
-        Resources::of(engine()).loadTexture(filePath + Localization::Get(&self, Key));
-    setWidgetField(*rawImage, kRawImageField, texture ? texture->path : "");
-  }
-}
-
-bool Localize::setWidgetField(Component& widget, const char* field, const std::string& value) {
-  const ComponentType& type = widget.type();
-  JsonFieldWriter current;
-  type.writeFields(widget, current);
-  auto it = current.out.find(field);
-  if (it == current.out.end() || !it->is_string()) {
-    Log::warning("Localize on {}: {} has no text field \"{}\"", object().path(), type.name, field);
-    return false;
-  }
-  const Json update = {{field, value}};
-  ReadContext context;
-  context.file = "Localize";
-  context.objectPath = object().path();
-  context.componentName = type.name;
-  JsonFieldReader reader(update, context);
-  type.readFields(widget, reader);
-  return !context.failed();
 }
 
 }  // namespace rl

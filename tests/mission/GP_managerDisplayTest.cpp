@@ -175,6 +175,17 @@ TEST_F(GP_managerClockTest, TheCountdownRunningOutKillsThePlayerAndEndsTheMissio
   EXPECT_EQ(engine.time().timeScale, 0);
 }
 
+TEST_F(GP_managerClockTest, TheCountdownKillsThePlayerTheMissionStartedWithWhateverItIsCalled) {
+  startMission2();
+  FPSPlayer& sniper = player();
+  sniper.object().setName("Sniper");
+  engine.createObject("FPS Player");  // a namesake without a player on it
+  GP_manager::timer = 119.9f;
+  runSeconds(0.2f);
+  EXPECT_LT(sniper.hitPoints, 1);
+  EXPECT_EQ(PlayerPref::Health, 0);
+}
+
 TEST_F(GP_managerClockTest, AnArmourSoaksTheCountdownsBlowButTheMissionIsLostAllTheSame) {
   prefs().setInt(StoredKeys::TotalArmor, 1);
   prefs().setInt(StoredKeys::UpgradeArmor, 1);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "mission/GP_animation.h"
 #include "mission/MissionFixture.h"
 #include "mission/Target.h"
@@ -223,6 +228,41 @@ TEST_F(GP_managerEndTest, AHitAreaKillIsCountedAndOnlyAHeadShotIsAnnounced) {
     manager().SaveTotalHeadShoot(c.area);
     EXPECT_EQ(prefs().getInt(StoredKeys::killsByArea(c.area)), 7);
     EXPECT_EQ(slidIn("HeadShoot"), c.announced);
+  }
+}
+
+// Sums of stored counters stop at the largest whole number: a wrapped balance would turn a
+// rich player's cash negative.
+TEST_F(GP_managerEndTest, StoredCountersStopAtTheLargestNumberInsteadOfWrapping) {
+  struct Case {
+    const char* name;
+    std::string key;
+    int stored;
+    std::function<void()> act;
+    int expected;
+  };
+  const int most = std::numeric_limits<int>::max();
+  const std::vector<Case> cases = {
+      {"the mission's cash reward", StoredKeys::TotalDoller, most, [this] { manager().GameOver(); },
+       most},
+      {"a reward that only just fits", StoredKeys::TotalDoller, most - 12,
+       [this] { manager().GameOver(); }, most},
+      {"a reward just short of the top", StoredKeys::TotalDoller, most - 13,
+       [this] { manager().GameOver(); }, most - 1},
+      {"kills in all missions", StoredKeys::TotalKillsAllMissions, most, [this] { kill(1); }, most},
+      {"kills by weapon", StoredKeys::killsByWeapon("Crossbow"), most, [this] { kill(1); }, most},
+      {"kills by hit area", StoredKeys::killsByArea("BodyShot"), most,
+       [this] { manager().SaveTotalHeadShoot("BodyShot"); }, most},
+      {"armour granted by the offer", StoredKeys::TotalArmor, most,
+       [this] { manager().jsjsjsjsjsjjsjsjsjs(); }, most},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPref::CurrentWeaponName = "Crossbow";
+    prefs().setInt(c.key, c.stored);
+    startMission1();
+    c.act();
+    EXPECT_EQ(prefs().getInt(c.key), c.expected);
   }
 }
 

@@ -198,6 +198,23 @@ TEST_F(BridgeTest, AnswersWithNothingWaitingOnlyLog) {
   EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 0);
 }
 
+// An answer is outside input: one naming another operation of the bridge, a call out
+// above all, must not make the bridge call the host or change anything.
+TEST_F(BridgeTest, AnAnswerNamingAnotherOperationOfTheBridgeIsRefusedWithOneLine) {
+  sdk();
+  for (const char* name : {"showGameMessage", "openRank", "initGameSdk", "setBannerAlignType",
+                           "showInterstitial", "setBannerFull", "SetActive"}) {
+    SCOPED_TRACE(name);
+    log.clear();
+    answer(name, "3");
+    EXPECT_EQ(hostCalls(), Calls{});
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.count(fmt::format("host answer \"{}\" is not one the host sends", name)), 1);
+  }
+  EXPECT_FALSE(sdk()._isInitSdk);
+  EXPECT_TRUE(engine.find("Sdk")->activeSelf());
+}
+
 TEST_F(BridgeTest, TheDesktopHostAnswersAVideoAndAPurchaseOnceThePlayerAccepts) {
   int videos = 0;
   Ids paid;

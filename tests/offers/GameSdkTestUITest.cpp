@@ -121,5 +121,43 @@ TEST_F(StandInAdsTest, HidingTheBannerRemovesIt) {
   EXPECT_FALSE(ui.ads_test_banner);
 }
 
+/// The menu scene visited again and again, as a player going back and forth does.
+class StandInAdsMenuVisits : public BridgeFixture {
+ protected:
+  GameSdkTestUI& standIn() { return *engine.find("/SdkTest")->component<GameSdkTestUI>(); }
+  int picturesNamed(const char* name) {
+    int n = 0;
+    for (Transform* child : engine.find("/SdkTestCanvas")->transform().children()) {
+      n += child->object().name() == name ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+// The canvas outlives the menu; each visit's stand-in takes over the pictures already on it.
+TEST_F(StandInAdsMenuVisits, EachVisitReusesThePicturesOnTheCanvasAndCanStillCloseThem) {
+  setScreen(1280, 720);
+  for (int visit = 0; visit < 3; ++visit) {
+    SCOPED_TRACE(visit);
+    ASSERT_TRUE(loadMenu());
+    frames(1);
+    standIn().testShowBanner();
+    standIn().testShowAds();
+    EXPECT_EQ(picturesNamed("bannerImg"), 1);
+    EXPECT_EQ(picturesNamed("adsImg"), 1);
+    EXPECT_EQ(engine.find("/SdkTestCanvas")->transform().childCount(), 2);
+  }
+
+  // The interstitial shown on an earlier visit still closes by its button.
+  ASSERT_TRUE(loadMenu());
+  frames(1);
+  EXPECT_TRUE(engine.service<UiService>()->tapAt({1205, 645}));
+  frames(1);
+  EXPECT_EQ(picturesNamed("adsImg"), 0);
+  standIn().testHideBanner();
+  frames(1);
+  EXPECT_EQ(picturesNamed("bannerImg"), 0) << "the banner of an earlier visit is hidden too";
+}
+
 }  // namespace
 }  // namespace rl::test

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "mission/MissionFixture.h"
 #include "platform/core/SceneManager.h"
+#include "platform/prefs/Prefs.h"
 #include "state/AllMissionInfo.h"
 #include "state/StoredKeys.h"
 #include "support/Recorder.h"
@@ -8,28 +10,115 @@
 namespace rl {
 namespace {
 
-// The built keys are the save format: a changed space or letter loses players' progress.
-TEST(StoredKeysTest, PrefixedKeysAreSpelledAsSavesHoldThem) {
-  struct Case {
-    std::string built;
-    const char* stored;
+// ---- the save format ---------------------------------------------------------------
+
+/// How a key is kept in the store: the type number next to it in the save.
+enum class Kind : size_t { WholeNumber = 0, Number = 1, Text = 2 };
+
+/// A key as the game spells it, as players' saves hold it, and the kind it is kept as.
+struct StoredKey {
+  std::string key;
+  const char* saved;
+  Kind kind;
+};
+
+/// Every key of the save. A changed space or letter, or a key kept as another kind, loses
+/// players' progress.
+const std::vector<StoredKey>& saveFormat() {
+  using K = Kind;
+  static const std::vector<StoredKey> keys = {
+      {StoredKeys::TotalDoller, "TotalDoller", K::WholeNumber},
+      {StoredKeys::TotalMedal, "TotalMedal", K::WholeNumber},
+      {StoredKeys::TotalGarnade, "TotalGarnade", K::WholeNumber},
+      {StoredKeys::TotalArmor, "TotalArmor", K::WholeNumber},
+      {StoredKeys::RewardCash, "RewardCash", K::WholeNumber},
+      {StoredKeys::RewardMedal, "RewardMedal", K::WholeNumber},
+      {StoredKeys::TotalUnlockLevels, "Total_unlock_levels", K::WholeNumber},
+      {StoredKeys::TutotialComplete, "TutotialComplete", K::WholeNumber},
+      {StoredKeys::IsRate, "IsRate", K::WholeNumber},
+      {StoredKeys::Primary, "Primary", K::WholeNumber},
+      {StoredKeys::Secandary, "Secandary", K::WholeNumber},
+      {StoredKeys::UpgradeGrenade, "upgradegrenade", K::WholeNumber},
+      {StoredKeys::UpgradeArmor, "upgradearmor", K::WholeNumber},
+      {StoredKeys::GameType, "Game Type", K::WholeNumber},
+      {StoredKeys::TotalCoin, "total_coin", K::WholeNumber},
+      {StoredKeys::TotalKillsAllMissions, "Total Enemies Kills In All Missions", K::WholeNumber},
+      {StoredKeys::TotalTimePlayed, "Total Time Played", K::Number},
+      {StoredKeys::TotalDistanceShot, "Total Distance Shot", K::Number},
+      {StoredKeys::Sound, "sound", K::WholeNumber},
+      {StoredKeys::Music, "music", K::WholeNumber},
+      {StoredKeys::AutoShoot, "autoshoot", K::WholeNumber},
+      {StoredKeys::LowQuality, "lowquality", K::WholeNumber},
+      {StoredKeys::Sensivity, "sensivity", K::Number},
+      {StoredKeys::star(0), "Star 0", K::WholeNumber},
+      {StoredKeys::isGunBuyed(12), "IsGunBuyed12", K::WholeNumber},
+      {StoredKeys::upgrade(3), "upgrade3", K::WholeNumber},
+      {StoredKeys::upgradeItem("grenade"), "upgradegrenade", K::WholeNumber},
+      {StoredKeys::upgradeItem("armor"), "upgradearmor", K::WholeNumber},
+      {StoredKeys::plusRange(1), "PlusRange1", K::WholeNumber},
+      {StoredKeys::plusDamage(2), "PlusDamage2", K::WholeNumber},
+      {StoredKeys::plusAccuracy(4), "PlusAccuracy4", K::WholeNumber},
+      {StoredKeys::killsByWeapon("Crossbow"), "Total Enemies Kills By Weapon Crossbow",
+       K::WholeNumber},
+      {StoredKeys::killsByArea("HeadShot"), "Total HeadShot", K::WholeNumber},
+      {StoredKeys::enemiesInMission(1), "Total Enemy In Mission 1", K::WholeNumber},
+      {StoredKeys::bestKillsInMission(1), "Total Enemies Kill In Mission1", K::WholeNumber},
+      {StoredKeys::taskCompleted(7), "TaskCompleted7", K::WholeNumber},
+      {StoredKeys::questPercentage(7), "Temp_percentage =7", K::WholeNumber},
+      {StoredKeys::isCarBuyed(0), "is_car_buyed0", K::WholeNumber},
   };
-  for (const Case& c :
-       {Case{StoredKeys::star(0), "Star 0"}, Case{StoredKeys::isGunBuyed(12), "IsGunBuyed12"},
-        Case{StoredKeys::upgrade(3), "upgrade3"},
-        Case{StoredKeys::upgradeItem("grenade"), "upgradegrenade"},
-        Case{StoredKeys::plusAccuracy(4), "PlusAccuracy4"},
-        Case{StoredKeys::killsByWeapon("Crossbow"), "Total Enemies Kills By Weapon Crossbow"},
-        Case{StoredKeys::killsByArea("HeadShot"), "Total HeadShot"},
-        Case{StoredKeys::enemiesInMission(3), "Total Enemy In Mission 3"},
-        Case{StoredKeys::bestKillsInMission(3), "Total Enemies Kill In Mission3"},
-        Case{StoredKeys::taskCompleted(7), "TaskCompleted7"},
-        Case{StoredKeys::questPercentage(7), "Temp_percentage =7"},
-        Case{StoredKeys::isCarBuyed(0), "is_car_buyed0"}}) {
-    EXPECT_EQ(c.built, c.stored);
+  return keys;
+}
+
+void storeAsItsKind(Prefs& prefs, const StoredKey& k) {
+  switch (k.kind) {
+    case Kind::WholeNumber:
+      prefs.setInt(k.key, 1);
+      break;
+    case Kind::Number:
+      prefs.setFloat(k.key, 1.5f);
+      break;
+    case Kind::Text:
+      prefs.setString(k.key, "1");
+      break;
   }
-  EXPECT_EQ(StoredKeys::upgradeItem("armor"), StoredKeys::UpgradeArmor);
-  EXPECT_EQ(StoredKeys::upgradeItem("grenade"), StoredKeys::UpgradeGrenade);
+}
+
+using SaveFormatTest = test::MissionFixture;
+
+// The spelling of every key, and the kind the game reads and writes it as over a whole
+// mission: started, a grenade thrown, an armour worn, paused and resumed, a head shot,
+// won, rated and left for the menu.
+TEST_F(SaveFormatTest, EveryKeyIsSpelledAndKeptAsPlayersSavesHoldIt) {
+  PlayerPref::CurrentWeaponName = "Crossbow";
+  for (const StoredKey& k : saveFormat()) {
+    EXPECT_EQ(k.key, k.saved);
+    storeAsItsKind(prefs(), k);
+  }
+
+  LogCapture log;
+  startMission1(2);
+  manager().usegarnade();
+  manager().usearmor();
+  manager().StartArmor();
+  manager().Pause();
+  manager().Resume();
+  manager().SaveTotalHeadShoot("HeadShot");
+  kill(2);
+  runSeconds(3);
+  ASSERT_TRUE(PlayerPref::IsGameOver) << "the mission was won";
+  manager().RateUs("");
+  manager().Home();
+  engine.frame();
+
+  for (const LogLine& line : log.lines()) {
+    EXPECT_FALSE(line.text.starts_with("prefs: \"")) << line.text;  // read as another kind
+  }
+  for (const StoredKey& k : saveFormat()) {
+    const PrefValue* value = prefs().find(k.key);
+    ASSERT_NE(value, nullptr) << k.saved;
+    EXPECT_EQ(value->index(), static_cast<size_t>(k.kind)) << k.saved << " changed its kind";
+  }
 }
 
 class AllMissionInfoTest : public ::testing::Test, public test::EngineFixture {

@@ -14,6 +14,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "support/TempFolder.h"
 #include "text/Languages.h"
 #include "text/Localization.h"
 #include "text/LocalizationTable.h"
@@ -156,45 +159,14 @@ TEST(SystemLanguage, TheEnvironmentIsReadInGettextOrderAndTheOptionWins) {
 
 namespace {
 
-// Stand-ins for the interface widgets: the type names and text fields Localize fills.
-struct LabelWidget : rl::Component {
-  static constexpr const char* kTypeName = "Text";
-  std::string text = "unset";
-  template <class V>
-  void fields(V& v) {
-    v("text", text);
-  }
-};
-struct ImageWidget : rl::Component {
-  static constexpr const char* kTypeName = "Image";
-  std::string sprite = "unset";
-  template <class V>
-  void fields(V& v) {
-    v("sprite", sprite);
-  }
-};
-struct RawImageWidget : rl::Component {
-  static constexpr const char* kTypeName = "RawImage";
-  std::string texture = "unset";
-  template <class V>
-  void fields(V& v) {
-    v("texture", texture);
-  }
-};
-
 /// A data root with two small tables and a few pictures, an engine on it, and the
 /// process-wide table state reset before and after.
 class StringTables : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ridgeline-text-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    put("Localization/DefaultLanguage.txt",
-        "现金 = Cash\nFilePath = Pictures/en/\n旗 = Flags/Flag_en\n空 = \n");
-    put("Localization/ChineseSimplified.txt",
-        "现金 = 现金\nFilePath = Pictures/zh/\n旗 = Flags/Flag_cn\n");
+    put("Localization/DefaultLanguage.txt", "现金 = Cash\n旗 = Flags/Flag_en\n空 = \n");
+    put("Localization/ChineseSimplified.txt", "现金 = 现金\n旗 = Flags/Flag_cn\n");
     put("Flags/Flag_en.png", "\x89PNG");
-    put("Pictures/en/Flags/Flag_en.png", "\x89PNG");
     resetProcessState();
     engine_ = std::make_unique<rl::Engine>(rl::EngineConfig{root_, 7});
     rl::installResources(*engine_, {});
@@ -202,8 +174,6 @@ class StringTables : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     resetProcessState();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   static void resetProcessState() {
     rl::Localization::reset();
@@ -226,7 +196,8 @@ class StringTables : public ::testing::Test {
     return widget;
   }
 
-  fs::path root_;
+  rl::test::TempFolder folder_{"text"};
+  const fs::path& root_ = folder_.path();
   std::unique_ptr<rl::Engine> engine_;
 };
 
@@ -299,23 +270,22 @@ TEST_F(StringTables, SetAddsOrReplacesAnEntry) {
   EXPECT_EQ(rl::Localization::Get("现金"), "Money");
 }
 
-TEST_F(StringTables, LocalizeFillsTheFirstWidgetItFinds) {
+TEST_F(StringTables, LocalizeFillsTheLabelOrPictureOnItsObject) {
   rl::setSystemLanguageOverride("en");
   rl::LogCapture quiet;
-  EXPECT_EQ(localized<LabelWidget>("现金").text, "Cash");
-  EXPECT_EQ(localized<LabelWidget>("未知").text, "未知");
-  EXPECT_EQ(localized<ImageWidget>("旗").sprite, "Flags/Flag_en.png");
-  EXPECT_EQ(localized<RawImageWidget>("旗").texture, "Pictures/en/Flags/Flag_en.png");
+  EXPECT_EQ(localized<rl::Text>("现金").text, "Cash");
+  EXPECT_EQ(localized<rl::Text>("未知").text, "未知");
+  EXPECT_EQ(localized<rl::Image>("旗").sprite, "Flags/Flag_en.png");
 
   quiet.clear();
-  EXPECT_EQ(localized<ImageWidget>("现金").sprite, "") << "no sprite named Cash: an empty picture";
+  EXPECT_EQ(localized<rl::Image>("现金").sprite, "") << "no sprite named Cash: an empty picture";
   EXPECT_TRUE(quiet.contains("no sprite \"Cash\""));
 }
 
 TEST_F(StringTables, ChangingTheLanguageReappliesRegisteredObjects) {
   rl::setSystemLanguageOverride("en");
   rl::LogCapture quiet;
-  LabelWidget& label = localized<LabelWidget>("现金");
+  rl::Text& label = localized<rl::Text>("现金");
   ASSERT_EQ(label.text, "Cash");
   rl::Localization::localizeObjects.emplace_back(&label.object());
   rl::Localization::setLanguage("ChineseSimplified");
@@ -332,7 +302,7 @@ TEST_F(StringTables, RegisteredObjectsReappliedDuringTheFirstChoiceDoNotLoop) {
   rl::Languages::isInitLanguages = true;
   rl::Localization::currentLanguage = "DefaultLanguage";
   rl::Localization::Load();
-  LabelWidget& label = localized<LabelWidget>("现金");
+  rl::Text& label = localized<rl::Text>("现金");
   ASSERT_EQ(label.text, "Cash");
   rl::Localization::localizeObjects.emplace_back(&label.object());
 
@@ -357,8 +327,7 @@ TEST(GameStringTables, BothTablesCoverTheKeysTheCodeLooksUpWithoutRepeats) {
                                          "初始化任务序列......",
                                          "手榴弹",
                                          "避弹衣",
-                                         "再次点击返回退出游戏",
-                                         "FilePath"};
+                                         "再次点击返回退出游戏"};
   const rl::Resources resources{fs::path(RIDGELINE_DATA_ROOT)};
   for (const char* table : {"DefaultLanguage", "ChineseSimplified"}) {
     SCOPED_TRACE(table);

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 namespace rl {
 
@@ -37,5 +38,15 @@ Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 float angleBetween(const Quat& a, const Quat& b);
 /// Rotates `from` toward `to` by at most `maxDegrees`.
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
+
+/// a + b, held at the ends of int's range instead of wrapping round: a counter or balance
+/// that reaches the largest number stays there.
+constexpr int saturatingAdd(int a, int b) {
+  int sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) {
+    return sum;
+  }
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 
 }  // namespace rl

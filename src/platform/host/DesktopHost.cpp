@@ -14,12 +14,13 @@ std::string argumentText(const HostCall& call, size_t index) {
 void DesktopHost::call(const HostCall& call) {
   Log::info("host: {}", call.describe());
   if (call.method == "showRewardVideo") {
-    request(call, {"SdkCallVideoSuccess", ""}, std::nullopt);
+    request(call, {HostAnswerNames::kVideoSuccess, ""}, std::nullopt);
   } else if (call.method == "payGoods") {
-    request(call, {"SdkCallPaySuccess", argumentText(call, 0)}, std::nullopt);
+    request(call, {HostAnswerNames::kPaySuccess, argumentText(call, 0)}, std::nullopt);
   } else if (call.method == "share") {
     notice("share: " + argumentText(call, 0));
-    request(call, {"SdkCallShareSuccess", ""}, HostAnswer{"SdkCallShareFail", ""});
+    request(call, {HostAnswerNames::kShareSuccess, ""},
+            HostAnswer{HostAnswerNames::kShareFail, ""});
   } else if (call.method == "showToastMsg") {
     notice(argumentText(call, 0));
   }

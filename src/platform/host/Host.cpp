@@ -10,7 +10,11 @@ Host::Host(std::unique_ptr<HostTransport> transport) : transport_(std::move(tran
 
 void Host::call(std::string method, std::vector<Value> args) {
   calls_.push_back({std::move(method), std::move(args)});
+  ++callsMade_;
   transport_->call(calls_.back());
+  while (calls_.size() > kCallRecordLimit) {
+    calls_.pop_front();
+  }
 }
 
 void Host::answer(std::string method, std::string argument) {
@@ -48,6 +52,11 @@ void Host::onFrameStart(Engine& engine) {
 }
 
 void Host::deliver(Engine& engine, SceneObject& bridge, const HostAnswer& answer) {
+  if (!HostAnswerNames::contains(answer.method)) {
+    Log::warning("host answer \"{}\" is not one the host sends; ignored",
+                 shownInLog(answer.method));
+    return;
+  }
   const int received = engine.send(bridge, answer.method, Value(answer.argument));
   // send itself logs a name no component type knows; this covers a bridge without it.
   if (received == 0 && engine.registry().anyHasMethod(answer.method)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Value.h"
@@ -23,6 +24,25 @@ struct HostAnswer {
   std::string method;
   std::string argument;
 };
+
+/// The answers a host sends, spelled once. They are the only messages the host line
+/// delivers to "Sdk": an answer of any other name would run whatever operation the bridge
+/// has of that name, calls out to the host included.
+struct HostAnswerNames {
+  static constexpr const char* kVideoSuccess = "SdkCallVideoSuccess";
+  static constexpr const char* kPaySuccess = "SdkCallPaySuccess";
+  static constexpr const char* kRestoreSuccess = "SdkCallRestoreSuccess";
+  static constexpr const char* kPauseGame = "SdkCallPauseGame";
+  static constexpr const char* kResumeGame = "SdkCallResumeGame";
+  static constexpr const char* kShareSuccess = "SdkCallShareSuccess";
+  static constexpr const char* kShareFail = "SdkCallShareFail";
+
+  static bool contains(std::string_view method);
+};
+
+/// A text from the host as a log line shows it: answers are outside input, so at most
+/// the first 40 bytes and "…".
+std::string shownInLog(std::string_view hostText);
 
 /// The line to the host platform. Calls go out synchronously and return nothing; answers
 /// come back later, in the order the host sent them, and are collected once per frame on

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/PlatformOptions.h"
 #include "platform/core/Log.h"
@@ -16,15 +17,29 @@ namespace fs = std::filesystem;
 constexpr const char* kSaveFolderName = "ridgeline-ops";
 constexpr const char* kSaveFileName = "prefs.sqlite3";
 
+/// How a log line names the kind of a stored value, by its type number.
+constexpr const char* kKindNames[] = {"a whole number", "a number", "a text"};
+
+/// The type number of a value type, as PrefValue holds it.
 template <class T>
-T readAs(const std::unordered_map<std::string, PrefValue>& values, const std::string& key,
-         T fallback) {
-  auto it = values.find(key);
-  if (it == values.end()) {
-    return fallback;
+constexpr size_t kindOf() {
+  if constexpr (std::is_same_v<T, int>) {
+    return 0;
+  } else if constexpr (std::is_same_v<T, float>) {
+    return 1;
+  } else {
+    return 2;
   }
-  const T* v = std::get_if<T>(&it->second);
-  return v != nullptr ? *v : fallback;
+}
+
+std::string shown(int value) {
+  return std::to_string(value);
+}
+std::string shown(float value) {
+  return fmt::format("{}", value);
+}
+std::string shown(const std::string& value) {
+  return "\"" + value + "\"";
 }
 
 }  // namespace
@@ -84,16 +99,34 @@ std::unique_ptr<PrefsStorage> Prefs::openStorage(const PlatformOptions& options)
   return file;
 }
 
+template <class T>
+T Prefs::readAs(const std::string& key, T fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    return fallback;
+  }
+  if (const T* v = std::get_if<T>(&it->second)) {
+    return *v;
+  }
+  // Told once per key and kind asked for, until the key is written again.
+  const size_t asked = kindOf<T>();
+  if (misreadKinds_[key].insert(asked).second) {
+    Log::warning("prefs: \"{}\" holds {}, not {}; read as {}", key, kKindNames[it->second.index()],
+                 kKindNames[asked], shown(fallback));
+  }
+  return fallback;
+}
+
 int Prefs::getInt(const std::string& key, int fallback) const {
-  return readAs(values_, key, fallback);
+  return readAs(key, fallback);
 }
 
 float Prefs::getFloat(const std::string& key, float fallback) const {
-  return readAs(values_, key, fallback);
+  return readAs(key, fallback);
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& fallback) const {
-  return readAs(values_, key, fallback);
+  return readAs(key, fallback);
 }
 
 void Prefs::setInt(const std::string& key, int value) {
@@ -117,6 +150,7 @@ const PrefValue* Prefs::find(const std::string& key) const {
 
 void Prefs::store(const std::string& key, PrefValue value) {
   retryUnsaved();
+  misreadKinds_.erase(key);
   auto [it, inserted] = values_.insert_or_assign(key, std::move(value));
   std::string error;
   if (storage_->write(key, it->second, error)) {

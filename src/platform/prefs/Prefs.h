@@ -19,7 +19,8 @@ struct PlatformOptions;
 /// Keys are never deleted.
 ///
 /// A key read as another type than it was stored with reads the default, as a missing
-/// key does. A write the back end refuses is logged and kept in memory; it is tried
+/// key does, and is named in one log line (once per kind asked for, until it is written
+/// again). A write the back end refuses is logged and kept in memory; it is tried
 /// again before each later write, so it reaches the file once the file takes writes again.
 class Prefs : public EngineService {
  public:
@@ -50,12 +51,16 @@ class Prefs : public EngineService {
   std::string location() const { return storage_->describe(); }
 
  private:
+  template <class T>
+  T readAs(const std::string& key, T fallback) const;
   void store(const std::string& key, PrefValue value);
   void retryUnsaved();
 
   std::unique_ptr<PrefsStorage> storage_;
   std::unordered_map<std::string, PrefValue> values_;
   std::set<std::string> unsaved_;
+  /// Keys already reported as read as another kind, with the kinds asked for.
+  mutable std::unordered_map<std::string, std::set<size_t>> misreadKinds_;
 };
 
 }  // namespace rl

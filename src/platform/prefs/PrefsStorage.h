@@ -25,7 +25,8 @@ class PrefsStorage {
   /// Every entry kept from earlier runs, read once when the store opens.
   virtual std::vector<PrefEntry> readAll() = 0;
   /// Commits one value durably before returning. False when it could not be stored;
-  /// `error` then says why.
+  /// `error` then says why. A save opened read-only takes every write without keeping it:
+  /// the player was told once, when it opened, that the run's progress is not kept.
   virtual bool write(const std::string& key, const PrefValue& value, std::string& error) = 0;
   /// Where the values live, for log lines.
   virtual std::string describe() const = 0;

@@ -19,13 +19,17 @@ namespace rl {
 /// parameters.
 class SqlitePrefsStorage : public PrefsStorage {
  public:
-  /// Opens or creates the save at `file`. A file that cannot be opened, is not a
-  /// database or fails its integrity check is renamed to
-  /// "<file>.corrupt-<UTC time>" (one log line) and a fresh save is started in its place.
-  /// Returns null, with a log line, only when no usable save can be had there at all
-  /// (for example the file is locked by another running game, or the folder is
-  /// read-only); the caller then keeps the values in memory.
-  static std::unique_ptr<SqlitePrefsStorage> open(const std::filesystem::path& file);
+  /// Opens or creates the save at `file`. Only a file SQLite says is not a database, or
+  /// one that fails its integrity check, is renamed to "<file>.corrupt-<UTC time>" (one log
+  /// line) and a fresh save started in its place. A save that may not be written (the file
+  /// or its folder is write-protected) is opened read-only with one warning: the run plays
+  /// on its values and keeps its own in memory, and the file is left as it is. Returns null,
+  /// with a log line, when no usable save can be had there at all (the file is locked by
+  /// another running game, is a database of another program, or cannot be made); the
+  /// caller then keeps the values in memory.
+  /// `vfs` names the SQLite file layer to go through; null is the system's own.
+  static std::unique_ptr<SqlitePrefsStorage> open(const std::filesystem::path& file,
+                                                  const char* vfs = nullptr);
 
   ~SqlitePrefsStorage() override;
   SqlitePrefsStorage(const SqlitePrefsStorage&) = delete;
@@ -36,15 +40,25 @@ class SqlitePrefsStorage : public PrefsStorage {
   std::string describe() const override { return file_.string(); }
 
   const std::filesystem::path& file() const { return file_; }
+  /// False for a write-protected save opened read-only.
+  bool writable() const { return writable_; }
+
+  /// The connection's durability settings as SQLite reports them.
+  struct Durability {
+    std::string journalMode;  // "wal" for a writable save
+    int synchronous = -1;     // 1 is NORMAL
+  };
+  Durability durability() const;
 
  private:
   SqlitePrefsStorage(sqlite3* db, sqlite3_stmt* upsert, std::filesystem::path file,
-                     std::vector<PrefEntry> rows);
+                     std::vector<PrefEntry> rows, bool writable);
 
   sqlite3* db_;
   sqlite3_stmt* upsert_;
   std::filesystem::path file_;
   std::vector<PrefEntry> rows_;  // read at open, handed over once
+  bool writable_;
 };
 
 }  // namespace rl

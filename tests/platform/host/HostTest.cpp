@@ -106,16 +106,30 @@ TEST_F(HostTest, CallsOutAreKeptInOrderAndLogged) {
   EXPECT_EQ(desktop().notices(), (Received{"再次点击返回退出游戏"})) << "a toast is a notice";
 }
 
-TEST_F(HostTest, AnswerNobodyHandlesIsLoggedAndTheRestStillArrive) {
+TEST_F(HostTest, AnAnswerTheHostDoesNotSendOrNobodyHandlesIsLoggedAndTheRestStillArrive) {
   AnswerRecorder& bridge = makeBridge();
   LogCapture log;
   host().answer("SdkCallNothing");
   host().answer("SdkCallPauseGame");
+  host().answer(std::string(100, 'x'));
   host().answer("SdkCallVideoSuccess");
   engine.frame();
-  EXPECT_TRUE(log.contains("\"SdkCallNothing\" to /Sdk: no component type has that operation"));
+  EXPECT_TRUE(log.contains("host answer \"SdkCallNothing\" is not one the host sends; ignored"));
   EXPECT_TRUE(log.contains("host answer \"SdkCallPauseGame\": nothing on \"Sdk\" handles it"));
+  EXPECT_TRUE(log.contains("host answer \"" + std::string(40, 'x') + "…\" is not one"));
+  EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 3);
   EXPECT_EQ(bridge.received, (Received{"SdkCallVideoSuccess:"}));
+}
+
+TEST_F(HostTest, TheRecordOfCallsKeepsOnlyTheLatestOnes) {
+  const size_t limit = Host::kCallRecordLimit;
+  for (size_t i = 0; i < limit + 5; ++i) {
+    host().call("submitScoreToRank", {1, static_cast<int>(i)});
+  }
+  ASSERT_EQ(host().calls().size(), limit);
+  EXPECT_EQ(host().calls().front().describe(), "submitScoreToRank(1,5)");
+  EXPECT_EQ(host().calls().back().describe(), fmt::format("submitScoreToRank(1,{})", limit + 4));
+  EXPECT_EQ(host().callsMade(), limit + 5) << "the count goes on past the record";
 }
 
 TEST(HostModeTest, EachModeAnswersRequestsAsTheSimulatedPlayerWould) {

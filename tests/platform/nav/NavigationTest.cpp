@@ -1,7 +1,6 @@
 #include "platform/nav/Navigation.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavMeshCache.h"
 #include "platform/nav/NavTestScene.h"
+#include "support/TempFolder.h"
 
 namespace rl {
 namespace {
@@ -24,22 +24,6 @@ using test::sceneJson;
 using test::wallObject;
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-/// A scratch folder removed at the end of the test.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            fmt::format("rl-nav-{}-{}-{}", info->test_suite_name(), info->name(), getpid());
-    std::filesystem::remove_all(path_);
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 /// One engine with navigation installed and the test block registered.
 struct World {
@@ -461,11 +445,12 @@ std::vector<Vec3> yardPath(World& w) {
 }
 
 TEST(NavigationCacheTest, SlowBakeIsStoredAndTheNextLoadUsesIt) {
-  ScratchFolder folder;
+  test::TempFolder scratch("nav");
+  const std::filesystem::path folder = scratch / "navcache";
   NavMeshBakeReport baked;
   std::vector<Vec3> bakedPath;
   {
-    World w(folder.path());
+    World w(folder);
     w.nav->options().cacheBakesSlowerThanMs = 0;  // every bake counts as slow
     ASSERT_TRUE(w.load({floorObject(), wallObject()}));
     baked = w.nav->lastBake();
@@ -473,9 +458,9 @@ TEST(NavigationCacheTest, SlowBakeIsStoredAndTheNextLoadUsesIt) {
   }
   EXPECT_TRUE(baked.cacheWritten);
   EXPECT_FALSE(baked.fromCache);
-  EXPECT_TRUE(std::filesystem::exists(NavMeshCache(folder.path()).fileFor(baked.inputHash)));
+  EXPECT_TRUE(std::filesystem::exists(NavMeshCache(folder).fileFor(baked.inputHash)));
 
-  World w(folder.path());
+  World w(folder);
   ASSERT_TRUE(w.load({floorObject(), wallObject(), agentObject("Walker", {-5, 0, 0})}));
   EXPECT_TRUE(w.nav->lastBake().fromCache);
   EXPECT_EQ(w.nav->lastBake().polygonCount, baked.polygonCount);
@@ -484,12 +469,13 @@ TEST(NavigationCacheTest, SlowBakeIsStoredAndTheNextLoadUsesIt) {
 }
 
 TEST(NavigationCacheTest, QuickBakeIsNotStored) {
-  ScratchFolder folder;
-  World w(folder.path());
+  test::TempFolder scratch("nav");
+  const std::filesystem::path folder = scratch / "navcache";
+  World w(folder);
   w.nav->options().cacheBakesSlowerThanMs = 1e9;
   ASSERT_TRUE(w.load({floorObject()}));
   EXPECT_FALSE(w.nav->lastBake().cacheWritten);
-  EXPECT_FALSE(std::filesystem::exists(folder.path()));
+  EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
 TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
@@ -535,20 +521,21 @@ TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
-    ScratchFolder folder;
+    test::TempFolder scratch("nav");
+    const std::filesystem::path folder = scratch / "navcache";
     uint64_t hash = 0;
     int polygons = 0;
     {
-      World w(folder.path());
+      World w(folder);
       w.nav->options().cacheBakesSlowerThanMs = 0;
       ASSERT_TRUE(w.load({floorObject(), wallObject()}));
       hash = w.nav->lastBake().inputHash;
       polygons = w.nav->lastBake().polygonCount;
     }
-    const std::filesystem::path file = NavMeshCache(folder.path()).fileFor(hash);
+    const std::filesystem::path file = NavMeshCache(folder).fileFor(hash);
     d.apply(file, hash);
 
-    World w(folder.path());
+    World w(folder);
     w.nav->options().cacheBakesSlowerThanMs = 0;
     LogCapture log;
     ASSERT_TRUE(w.load({floorObject(), wallObject()}));
@@ -559,7 +546,7 @@ TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
     EXPECT_FALSE(w.nav->lastBake().fromCache);
     EXPECT_EQ(w.nav->lastBake().polygonCount, polygons);
     // The fresh bake replaced the bad file.
-    EXPECT_TRUE(NavMeshCache(folder.path()).load(hash).has_value());
+    EXPECT_TRUE(NavMeshCache(folder).load(hash).has_value());
   }
 }
 

@@ -15,27 +15,13 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/SqlitePrefsStorage.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-/// A fresh folder under the system's temporary directory, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "ridgeline-prefs-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using rl::test::TempFolder;
 
 rl::PlatformOptions onDisk(const fs::path& dir) {
   rl::PlatformOptions options;
@@ -55,6 +41,11 @@ std::vector<fs::path> filesNamedLike(const fs::path& dir, const std::string& pre
     }
   }
   return out;
+}
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 /// Runs SQL on a save file from outside the game, as another tool would.
@@ -128,24 +119,34 @@ TEST(Prefs, MissingKeysReadZeroEmptyOrTheGivenDefault) {
   EXPECT_EQ(prefs.getString("name", "x"), "x");
 }
 
-TEST(Prefs, ReadingAsAnotherTypeGivesTheDefault) {
+TEST(Prefs, ReadingAsAnotherTypeGivesTheDefaultAndSaysWhichKey) {
   rl::Prefs prefs(nullptr);
   prefs.setInt("sound", 1);
   prefs.setFloat("sensivity", 0.75f);
-  prefs.setString("name", "12");
+  prefs.setString("TotalDoller", "abc");
+  rl::LogCapture log;
   EXPECT_EQ(prefs.getFloat("sound"), 0.0f);
   EXPECT_EQ(prefs.getString("sound", "d"), "d");
   EXPECT_EQ(prefs.getInt("sensivity", -1), -1);
-  EXPECT_EQ(prefs.getInt("name"), 0);
-  EXPECT_TRUE(prefs.hasKey("name"));
+  EXPECT_EQ(prefs.getInt("TotalDoller"), 0);
+  EXPECT_TRUE(prefs.hasKey("TotalDoller"));
+  EXPECT_TRUE(log.contains("prefs: \"TotalDoller\" holds a text, not a whole number; read as 0"));
+  EXPECT_TRUE(log.contains("prefs: \"sensivity\" holds a number, not a whole number; read as -1"));
+  EXPECT_TRUE(log.contains("prefs: \"sound\" holds a whole number, not a text; read as \"d\""));
+  EXPECT_EQ(log.countAtLeast(rl::LogLevel::Warning), 4);
+  EXPECT_EQ(prefs.getInt("TotalDoller"), 0);
+  EXPECT_EQ(log.countAtLeast(rl::LogLevel::Warning), 4) << "one line per key and kind";
+
   // A later write of another type replaces the value and its type.
   prefs.setFloat("sound", 2.5f);
-  EXPECT_EQ(prefs.getInt("sound"), 0);
   EXPECT_EQ(prefs.getFloat("sound"), 2.5f);
+  log.clear();
+  EXPECT_EQ(prefs.getInt("sound"), 0);
+  EXPECT_EQ(log.count("\"sound\" holds a number"), 1) << "the new value is told of afresh";
 }
 
 TEST(Prefs, EveryTypeRoundTripsInMemoryAndThroughTheSaveFile) {
-  TempDir dir;
+  TempFolder dir("prefs");
   {
     rl::Prefs memory(nullptr);
     auto file = openPrefs(dir.path());
@@ -164,7 +165,7 @@ TEST(Prefs, EveryTypeRoundTripsInMemoryAndThroughTheSaveFile) {
 }
 
 TEST(Prefs, TheLastWriteOfAKeyIsWhatTheNextRunReads) {
-  TempDir dir;
+  TempFolder dir("prefs");
   {
     auto prefs = openPrefs(dir.path() / "nested" / "save");
     prefs->setInt("TotalMedal", 1);
@@ -177,8 +178,28 @@ TEST(Prefs, TheLastWriteOfAKeyIsWhatTheNextRunReads) {
   EXPECT_EQ(prefs->getInt("TotalMedal"), 0);
 }
 
+TEST(Prefs, TheSaveIsKeptInWalModeWithNormalSynchronousWrites) {
+  TempFolder dir("prefs");
+  const fs::path file = dir / "prefs.sqlite3";
+  std::unique_ptr<rl::SqlitePrefsStorage> save = rl::SqlitePrefsStorage::open(file);
+  ASSERT_NE(save, nullptr);
+  const rl::SqlitePrefsStorage::Durability d = save->durability();
+  EXPECT_EQ(d.journalMode, "wal");
+  EXPECT_EQ(d.synchronous, 1) << "NORMAL: a killed game loses no write that returned";
+
+  // The journal mode is kept in the file itself, as another tool sees it.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  sqlite3_finalize(s);
+  sqlite3_close(other);
+}
+
 TEST(Prefs, InstalledStoreFollowsThePlatformOptions) {
-  TempDir dir;
+  TempFolder dir("prefs");
   {
     rl::Engine engine(rl::EngineConfig{RIDGELINE_TEST_DATA, 7});
     rl::installPrefs(engine, onDisk(dir.path()));
@@ -210,17 +231,24 @@ TEST(Prefs, AnUnusableSaveIsMovedAsideAndAFreshOneStarts) {
          std::ofstream(file, std::ios::binary) << std::string(4096, '\x5a') << "not a save";
        },
        "not a database"},
-      {"a database of another program",
-       [](const fs::path& file) { runSql(file, "CREATE TABLE prefs (colour TEXT, size REAL)"); },
-       "read values"},
+      {"a damaged page",
+       [](const fs::path& file) {
+         runSql(file,
+                "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                "INSERT INTO prefs SELECT 'key' || i, 0, i FROM n");
+         std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(5 * 4096 + 200);
+         io << std::string(64, '\xff');
+       },
+       "integrity check: On tree page"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    TempFolder dir("prefs");
     const fs::path file = dir.path() / "prefs.sqlite3";
     c.spoil(file);
-    std::ifstream original(file, std::ios::binary);
-    const std::string originalBytes((std::istreambuf_iterator<char>(original)), {});
+    const std::string originalBytes = bytesOf(file);
 
     rl::LogCapture log;
     auto prefs = openPrefs(dir.path());
@@ -236,8 +264,7 @@ TEST(Prefs, AnUnusableSaveIsMovedAsideAndAFreshOneStarts) {
     EXPECT_EQ(stamp.size(), 16u);
     EXPECT_EQ(stamp[8], 'T');
     EXPECT_EQ(stamp.back(), 'Z');
-    std::ifstream kept(aside[0], std::ios::binary);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), originalBytes);
+    EXPECT_TRUE(bytesOf(aside[0]) == originalBytes) << "the old save is kept as it was";
 
     prefs->setInt("TotalDoller", 12);
     prefs.reset();
@@ -245,8 +272,25 @@ TEST(Prefs, AnUnusableSaveIsMovedAsideAndAFreshOneStarts) {
   }
 }
 
+TEST(Prefs, ADatabaseOfAnotherProgramIsLeftAloneAndTheRunKeepsItsValuesInMemory) {
+  TempFolder dir("prefs");
+  const fs::path file = dir / "prefs.sqlite3";
+  runSql(file, "CREATE TABLE prefs (colour TEXT, size REAL); INSERT INTO prefs VALUES ('red', 2)");
+  const std::string before = bytesOf(file);
+
+  rl::LogCapture log;
+  auto prefs = openPrefs(dir.path());
+  EXPECT_EQ(log.count("is left as it is"), 1);
+  EXPECT_TRUE(log.contains("no such column"));
+  EXPECT_TRUE(filesNamedLike(dir.path(), "prefs.sqlite3.corrupt-").empty());
+  EXPECT_EQ(prefs->location(), "memory");
+  prefs->setInt("TotalDoller", 12);
+  prefs.reset();
+  EXPECT_TRUE(bytesOf(file) == before) << "the other program's file was changed";
+}
+
 TEST(Prefs, ASaveLockedByAnotherProcessIsLeftAloneAndTheRunKeepsItsValuesInMemory) {
-  TempDir dir;
+  TempFolder dir("prefs");
   const fs::path file = dir.path() / "prefs.sqlite3";
   runSql(file,
          "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
@@ -272,7 +316,7 @@ TEST(Prefs, ASaveLockedByAnotherProcessIsLeftAloneAndTheRunKeepsItsValuesInMemor
 }
 
 TEST(Prefs, RowsOfAnUnknownKindAreSkippedWithOneLine) {
-  TempDir dir;
+  TempFolder dir("prefs");
   openPrefs(dir.path())->setInt("TotalDoller", 40);
   runSql(dir.path() / "prefs.sqlite3",
          "INSERT INTO prefs VALUES ('bad type', 9, 1); INSERT INTO prefs VALUES ('text as int', 0, "
@@ -284,6 +328,111 @@ TEST(Prefs, RowsOfAnUnknownKindAreSkippedWithOneLine) {
   EXPECT_EQ(prefs->getInt("TotalDoller"), 40);
   EXPECT_FALSE(prefs->hasKey("bad type"));
   EXPECT_TRUE(filesNamedLike(dir.path(), "prefs.sqlite3.corrupt-").empty());
+}
+
+namespace {
+
+/// What the write protection covers: the save file itself, or its whole folder.
+enum class Protected { File, Folder };
+
+/// A file layer over the system's own that write-protects the save as the system does
+/// for a player who may not write it: a protected file opens read-only; in a protected
+/// folder nothing new can be made and nothing removed. Tests go through it because they
+/// may run as root, whom file modes do not stop.
+class WriteProtection {
+ public:
+  static constexpr const char* kName = "write-protected";
+
+  /// Registers the layer once and sets what it protects from now on.
+  static const char* cover(Protected what) {
+    scope() = what;
+    static const char* name = [] {
+      static sqlite3_vfs layer = *system();
+      layer.zName = kName;
+      layer.pNext = nullptr;
+      layer.xOpen = &open;
+      layer.xDelete = &remove;
+      EXPECT_EQ(sqlite3_vfs_register(&layer, 0), SQLITE_OK);
+      return layer.zName;
+    }();
+    return name;
+  }
+
+ private:
+  static Protected& scope() {
+    static Protected what = Protected::File;
+    return what;
+  }
+  static sqlite3_vfs* system() { return sqlite3_vfs_find(nullptr); }
+
+  static bool exists(const char* name) {
+    int found = 0;
+    return name != nullptr &&
+           system()->xAccess(system(), name, SQLITE_ACCESS_EXISTS, &found) == SQLITE_OK &&
+           found != 0;
+  }
+  static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    file->pMethods = nullptr;
+    const bool isNew = !exists(name);
+    if (scope() == Protected::Folder && isNew && (flags & SQLITE_OPEN_CREATE) != 0) {
+      // What the system layer answers when a folder refuses a new file.
+      return (flags & SQLITE_OPEN_MAIN_DB) != 0 ? SQLITE_CANTOPEN : SQLITE_READONLY_DIRECTORY;
+    }
+    if (scope() == Protected::File && !isNew && (flags & SQLITE_OPEN_MAIN_DB) != 0) {
+      // The system layer falls back to reading a file it may not write.
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    return system()->xOpen(system(), name, file, flags, outFlags);
+  }
+  static int remove(sqlite3_vfs*, const char* name, int syncDir) {
+    if (scope() == Protected::Folder) {
+      return SQLITE_IOERR_DELETE;
+    }
+    return system()->xDelete(system(), name, syncDir);
+  }
+};
+
+}  // namespace
+
+TEST(Prefs, AWriteProtectedSaveIsPlayedOnWithOneWarningAndLeftAsItWas) {
+  struct Case {
+    const char* name;
+    Protected what;
+    bool madeByAnotherTool;  // in SQLite's rollback-journal mode rather than the game's WAL
+  };
+  for (const Case& c : {Case{"a protected save", Protected::File, false},
+                        Case{"a protected save from another tool", Protected::File, true},
+                        Case{"a save in a protected folder", Protected::Folder, false}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir("prefs");
+    const fs::path file = dir / "prefs.sqlite3";
+    if (c.madeByAnotherTool) {
+      runSql(file,
+             "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+             "INSERT INTO prefs VALUES ('TotalDoller', 0, 500), ('TotalMedal', 0, 3)");
+    } else {
+      auto prefs = openPrefs(dir.path());
+      prefs->setInt("TotalDoller", 500);
+      prefs->setInt("TotalMedal", 3);
+    }
+    const std::string before = bytesOf(file);
+
+    rl::LogCapture log;
+    {
+      rl::Prefs prefs(rl::SqlitePrefsStorage::open(file, WriteProtection::cover(c.what)));
+      EXPECT_EQ(prefs.getInt("TotalDoller"), 500);
+      EXPECT_EQ(prefs.getInt("TotalMedal"), 3);
+      EXPECT_EQ(prefs.location(), file.string());
+      prefs.setInt("TotalDoller", 600);  // the run plays on with what it earns
+      EXPECT_EQ(prefs.getInt("TotalDoller"), 600);
+      EXPECT_EQ(prefs.unsavedCount(), 0u) << "nothing waits for a file that cannot take it";
+    }
+    EXPECT_EQ(log.countAtLeast(rl::LogLevel::Warning), 1);
+    EXPECT_EQ(log.count("progress will not be kept"), 1);
+    EXPECT_TRUE(filesNamedLike(dir.path(), "prefs.sqlite3.corrupt-").empty());
+    EXPECT_TRUE(bytesOf(file) == before) << "the save file was changed";
+    EXPECT_EQ(openPrefs(dir.path())->getInt("TotalDoller"), 500);
+  }
 }
 
 namespace {
@@ -363,7 +512,7 @@ TEST(Prefs, EveryWriteThatReturnedSurvivesAKilledProcess) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
+    TempFolder dir("prefs");
     int ack[2];
     ASSERT_EQ(pipe(ack), 0);
     const pid_t child = fork();

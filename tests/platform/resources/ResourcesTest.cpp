@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +19,6 @@ namespace {
 class ResourceFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "ridgeline-res-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
     put("Localization/DefaultLanguage.txt", "a = b\n");
     put("notes", "plain");
     put("UI/Flag.png", png(64, 32));
@@ -28,11 +26,6 @@ class ResourceFolder : public ::testing::Test {
     put("UI/Broken.png", "\x89PNG");
     std::ofstream(root_ / "secret.txt") << "outside";
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
   void put(const std::string& path, const std::string& bytes) {
     const fs::path file = root_ / "resources" / path;
     fs::create_directories(file.parent_path());
@@ -51,7 +44,8 @@ class ResourceFolder : public ::testing::Test {
     return bytes;
   }
 
-  fs::path root_;
+  rl::test::TempFolder folder_{"res"};
+  const fs::path& root_ = folder_.path();
 };
 
 }  // namespace
