@@ -27,7 +27,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
       (asked == nullptr || driver != asked)) {
-    why = "no display to open a window on";
+    why = "no display to open a window on (SDL offers only its \"" + driver + "\" driver)";
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -40,6 +40,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  if (options.hidden) {
+    flags |= SDL_WINDOW_HIDDEN;
   }
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);

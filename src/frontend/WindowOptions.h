@@ -15,6 +15,8 @@ struct WindowOptions {
   int height = 720;
   /// Desktop full screen instead of a window.
   bool fullscreen = false;
+  /// Never shown (benchmarks that draw off screen).
+  bool hidden = false;
   /// Frames to draw before the window closes by itself; 0 runs until the player quits.
   int frames = 0;
   /// When set, the last of `frames` is written here as a PNG picture.

@@ -26,7 +26,7 @@ const Material* materialFor(const Renderer& r, size_t submesh) {
 /// nearest the viewer, moved in whole shadow-map texels so shadows do not crawl as the
 /// viewer moves.
 Mat4 sunViewProjection(const Vec3& direction, const Vec3& focus, float radius) {
-  constexpr float kShadowMapTexels = 2048;
+  constexpr float kShadowMapTexels = 1024;
   const Vec3 up = std::abs(direction.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
   Mat4 view = glm::lookAt(Vec3{0}, direction, up);
   Vec4 centre = view * Vec4(focus, 1);

@@ -12,7 +12,7 @@ namespace rl {
 
 namespace {
 
-constexpr GLsizei kShadowMapSize = 2048;
+constexpr GLsizei kShadowMapSize = 1024;
 constexpr GLint kTextureUnit = 0;
 constexpr GLint kShadowUnit = 1;
 
@@ -205,10 +205,6 @@ void SceneDrawer::drawView(Engine& engine, const CameraView& view) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
-  if (view.clear == CameraClearFlags::Skybox) {
-    drawSky(view);
-  }
-
   setSurfaceScene(view);
   auto drawPass = [&](SurfacePass pass) {
     for (const StaticBatch* b : view.batches) {
@@ -223,6 +219,11 @@ void SceneDrawer::drawView(Engine& engine, const CameraView& view) {
     }
   };
   drawPass(SurfacePass::Opaque);
+  if (view.clear == CameraClearFlags::Skybox) {
+    // After the solid surfaces, so the sky is shaded only where nothing stands.
+    drawSky(view);
+    surface_.use();
+  }
   // Marks and see-through surfaces blend over what is drawn and leave depth alone.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -245,7 +246,7 @@ void SceneDrawer::drawView(Engine& engine, const CameraView& view) {
 
 void SceneDrawer::drawSky(const CameraView& view) {
   const RenderSettings& s = plan_.settings;
-  glDisable(GL_DEPTH_TEST);
+  // The sky lies on the far plane: it shows only where the depth is still clear.
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   sky_.use();
@@ -257,7 +258,6 @@ void SceneDrawer::drawSky(const CameraView& view) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   countDraw(3);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
 }
 

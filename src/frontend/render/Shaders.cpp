@@ -59,14 +59,14 @@ float sunVisibility(vec3 normal) {
   // Surfaces turned from the sun need more slack against shadow acne.
   float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
   float bias = 0.0008 + 0.002 * slope;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x) {
-    for (int y = -1; y <= 1; ++y) {
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-    }
-  }
-  return lit / 9.0;
+  // Four filtered lookups half a texel apart: soft edges at a quarter of the cost of a
+  // 3 × 3 kernel, which a software renderer feels.
+  vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias)) +
+              texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
+  return lit * 0.25;
 }
 
 void main() {
