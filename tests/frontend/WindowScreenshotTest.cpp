@@ -81,9 +81,11 @@ TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSky) {
   const Rgb skyColour = picture.at(picture.width / 2, picture.height / 20);
   EXPECT_GT(skyColour.b, skyColour.r) << "a blue sky at the top";
   EXPECT_LE(distinctColours(picture, sky), 8) << sky.name << " is a smooth gradient";
-  EXPECT_GT(shareUnlike(picture, ground, skyColour), 0.95f) << ground.name << " is drawn";
+  // Sky and haze are bluish; the level's earth, concrete and wood are not.
+  auto earthy = [](Rgb c) { return c.r >= c.b; };
+  EXPECT_GT(shareWhere(picture, ground, earthy), 0.95f) << ground.name << " is drawn";
+  EXPECT_GT(shareWhere(picture, skyline, earthy), 0.3f) << skyline.name << " is drawn";
   EXPECT_GE(distinctColours(picture, skyline), 16) << skyline.name << " shows walls, crates, trees";
-  EXPECT_GT(shareUnlike(picture, skyline, skyColour), 0.5f) << skyline.name;
 }
 
 // A material whose texture is missing or not a PNG draws in its plain colour and names

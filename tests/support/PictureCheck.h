@@ -1,14 +1,13 @@
 #pragma once
 
-// Checks on pictures the game wrote (screenshots): whether a part of the picture shows
-// anything, and whether it differs from a colour. Regions are fractions of the picture,
+// Checks on pictures the game wrote (screenshots): how many colours a part of the picture
+// shows, and how much of it passes a test of colour. Regions are fractions of the picture,
 // measured from its top left, so one list of regions serves any window size.
 
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,19 +65,6 @@ inline int distinctColours(const LoadedPicture& p, const PictureRegion& r) {
   forEachPixel(p, r,
                [&seen](Rgb c) { seen.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4)); });
   return static_cast<int>(seen.size());
-}
-
-/// The share of the region's pixels whose channels differ from `colour` by more than
-/// `tolerance` in sum.
-inline float shareUnlike(const LoadedPicture& p, const PictureRegion& r, Rgb colour,
-                         int tolerance = 24) {
-  size_t all = 0, unlike = 0;
-  forEachPixel(p, r, [&](Rgb c) {
-    ++all;
-    const int d = std::abs(c.r - colour.r) + std::abs(c.g - colour.g) + std::abs(c.b - colour.b);
-    unlike += d > tolerance ? 1 : 0;
-  });
-  return all == 0 ? 0.0f : static_cast<float>(unlike) / static_cast<float>(all);
 }
 
 /// The share of the region's pixels for which `test(Rgb)` holds.
