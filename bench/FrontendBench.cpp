@@ -101,10 +101,14 @@ void drawFrames(benchmark::State& state, bool finish) {
     state.SkipWithError("no display (run under xvfb-run -a for the software renderer)");
     return;
   }
-  WindowOptions options;
-  options.hidden = true;
-  std::string why;
-  std::unique_ptr<Window> window = Window::open(options, why);
+  // One window for the whole run: SDL does not always find the display again after its
+  // video system was shut down once in the same process.
+  static std::string why;
+  static const std::unique_ptr<Window> window = [] {
+    WindowOptions options;
+    options.hidden = true;
+    return Window::open(options, why);
+  }();
   if (!window) {
     state.SkipWithError(why.c_str());
     return;
