@@ -28,18 +28,22 @@ int main(int argc, char** argv) {
     }
     // Only the game's own files go: the folder may be one the player keeps other things in.
     std::error_code ec;
-    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm", "navcache"})
+    for (const char* name :
+         {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm", "navcache"}) {
       std::filesystem::remove_all(options.platform.saveDir / name, ec);
+    }
   }
 
   rl::Engine engine(rl::EngineConfig{options.dataRoot, options.seed});
   rl::bootstrap(engine, options);
-  if (!engine.scenes().readIndex())
+  if (!engine.scenes().readIndex()) {
     return 2;
+  }
 
   if (!cli.script.empty()) {
-    if (cli.scene >= 0 && !engine.scenes().loadScene(cli.scene))
+    if (cli.scene >= 0 && !engine.scenes().loadScene(cli.scene)) {
       return 2;
+    }
     std::ifstream in(cli.script);
     if (!in) {
       rl::Log::error("--script {}: cannot open the file", cli.script);
@@ -52,8 +56,9 @@ int main(int argc, char** argv) {
   if (!cli.headless) {
     std::string why;
     if (std::unique_ptr<rl::GameWindow> game = rl::GameWindow::open(engine, cli.window, why)) {
-      if (!engine.scenes().loadScene(cli.scene >= 0 ? cli.scene : 0))
+      if (!engine.scenes().loadScene(cli.scene >= 0 ? cli.scene : 0)) {
         return 2;
+      }
       return game->run();
     }
     rl::Log::warning("{}; running the headless demo", why);
