@@ -18,8 +18,12 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
-play: release
-	bash scripts/play.sh build/release/src/app/ridgeline
+# Builds only the game itself (no tests or benchmarks), then starts it; ARGS go to the game,
+# as in `make play ARGS="--scene 1"`.
+play: deps
+	cmake --preset release
+	cmake --build --preset release --target ridgeline -j $(JOBS)
+	bash scripts/play.sh build/release/src/app/ridgeline $(ARGS)
 
 test: debug
 	cd build/debug && ctest --output-on-failure -j $(JOBS)

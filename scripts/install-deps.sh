@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Ridgeline Ops builds and runs with, if any are missing.
+# Installs the Debian packages Ridgeline Ops builds and runs with, if any are missing: the
+# build tools and libraries, and a virtual display with software OpenGL (Xvfb, Mesa) for
+# the tests that draw the game's window.
 # Idempotent: checks what is installed first and touches apt only when something is missing.
 set -euo pipefail
 
@@ -8,6 +10,7 @@ packages=(
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev
   libcli11-dev libsdl2-dev libglew-dev libimgui-dev fonts-wqy-microhei libsdl2-mixer-dev
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils
 )
 
 missing=()

@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# Starts the game: the window front end when a display is there and the build has one,
-# otherwise the headless demo (and says so).
+# Starts the game with the given arguments. It opens its window where there is a display;
+# without one it says so in one line and runs the headless demo.
 set -euo pipefail
 binary=${1:-build/release/src/app/ridgeline}
-if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No display found: running the headless demo."
-  exec "$binary" --headless
-fi
-exec "$binary"
+shift || true
+exec "$binary" "$@"

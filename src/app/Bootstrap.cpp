@@ -13,6 +13,9 @@ namespace rl {
 void bootstrap(Engine& engine, const LaunchOptions& options) {
   setSystemLanguageOverride(options.platform.language);
   installPlatform(engine, options.platform);
+  if (RenderWorld* world = engine.service<RenderWorld>()) {
+    world->setWindowSettings(options.window);
+  }
   registerGameComponents(engine.registry());
   registerTextComponents(engine.registry());
   engine.registry().add<DemoTicker>();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/PlatformOptions.h"
+#include "platform/render/RenderWorld.h"
 
 namespace rl {
 
@@ -15,6 +16,8 @@ struct LaunchOptions {
   std::filesystem::path dataRoot = RIDGELINE_DATA_ROOT;
   uint64_t seed = 1;
   PlatformOptions platform;
+  /// Frame cap and focus pause of the window (ignored without one).
+  WindowSettings window;
 };
 
 /// Adds the engine services in frame order and registers every component type.

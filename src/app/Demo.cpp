@@ -5,10 +5,11 @@
 
 namespace rl {
 
-int runHeadlessDemo(Engine& engine, float seconds) {
+int runHeadlessDemo(Engine& engine, float seconds, int scene) {
   SceneManager& scenes = engine.scenes();
-  if (scenes.sceneCount() == 0 || !scenes.loadScene(0)) {
-    Log::error("demo: the first scene did not load");
+  const int first = scene >= 0 ? scene : 0;
+  if (first >= scenes.sceneCount() || !scenes.loadScene(first)) {
+    Log::error("demo: scene {} did not load", first);
     return 1;
   }
   Log::info("demo: scene \"{}\" loaded with {} objects", scenes.activeScene().name,

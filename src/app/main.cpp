@@ -1,89 +1,67 @@
-// ridgeline: the game. Without a display (or with --headless) it runs playtest scripts or
-// the headless demo.
-
-#include <CLI/CLI.hpp>
+// ridgeline: the game. With a display it opens the game's window; without one (or with
+// --headless) it runs playtest scripts or the headless demo.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "app/Bootstrap.h"
+#include "app/CommandLine.h"
 #include "app/Demo.h"
 #include "app/Runner.h"
+#include "frontend/GameWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Ridgeline Ops: sniper and commando missions"};
-  bool headless = false;
-  std::string script;
-  int scene = -1;
-  uint64_t seed = 1;
-  std::string dataDir;
-  std::string dataRoot = RIDGELINE_DATA_ROOT;
-  float demoSeconds = 3.0f;
-  bool freshSave = false;
-  std::string hostMode = "ask";
-  std::string platformName = "desktop";
-  std::string language;
-  app.add_flag("--headless", headless, "Run without a window");
-  app.add_option("--script", script, "Playtest script to run (headless)");
-  app.add_option("--scene", scene, "Build number of the scene to load first");
-  app.add_option("--seed", seed, "Seed of the random source");
-  app.add_option("--data-dir", dataDir, "Folder of the save file");
-  app.add_option("--data-root", dataRoot, "Folder of the game's data (scenes, resources)");
-  app.add_option("--demo-seconds", demoSeconds, "Length of the headless demo");
-  app.add_flag("--fresh-save", freshSave, "Start from an empty save (needs --data-dir)");
-  app.add_option("--host", hostMode, "How the simulated host answers videos and purchases")
-      ->check(CLI::IsMember({"auto-success", "auto-fail", "ask"}));
-  app.add_option("--platform", platformName, "The platform the game behaves as")
-      ->check(CLI::IsMember({"desktop", "android"}));
-  app.add_option("--lang", language,
-                 "System language to behave as: a locale (zh_CN, zh_TW, en_US) or a language "
-                 "name (ChineseSimplified, English); default: the locale environment");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+  const rl::ParsedCommandLine parsed = rl::parseCommandLine(argc, argv, std::cout, std::cerr);
+  if (parsed.exitCode) {
+    return *parsed.exitCode;
   }
-
-  rl::LaunchOptions options;
-  options.dataRoot = dataRoot;
-  options.seed = seed;
-  if (!dataDir.empty())
-    options.platform.saveDir = dataDir;
-  options.platform.hostMode = hostMode;
-  options.platform.platformName = platformName;
-  options.platform.language = language;
-  if (freshSave) {
-    if (dataDir.empty()) {
+  const rl::CommandLine& cli = parsed.options;
+  const rl::LaunchOptions& options = cli.launch;
+  if (cli.freshSave) {
+    if (!cli.saveDirGiven) {
       rl::Log::error("--fresh-save needs --data-dir");
       return 2;
     }
     // Only the game's own files go: the folder may be one the player keeps other things in.
     std::error_code ec;
-    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm", "navcache"})
+    for (const char* name :
+         {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm", "navcache"}) {
       std::filesystem::remove_all(options.platform.saveDir / name, ec);
+    }
   }
 
-  rl::Engine engine(rl::EngineConfig{options.dataRoot, seed});
+  rl::Engine engine(rl::EngineConfig{options.dataRoot, options.seed});
   rl::bootstrap(engine, options);
-  if (!engine.scenes().readIndex())
-    return 2;
-
-  if (!headless) {
-    std::cout << "The window front end is not built yet; running the headless demo." << std::endl;
-  }
-  if (script.empty())
-    return rl::runHeadlessDemo(engine, demoSeconds);
-
-  if (scene >= 0 && !engine.scenes().loadScene(scene))
-    return 2;
-  std::ifstream in(script);
-  if (!in) {
-    rl::Log::error("--script {}: cannot open the file", script);
+  if (!engine.scenes().readIndex()) {
     return 2;
   }
-  rl::Runner runner(engine, std::cout);
-  return runner.runScript(in, script);
+
+  if (!cli.script.empty()) {
+    if (cli.scene >= 0 && !engine.scenes().loadScene(cli.scene)) {
+      return 2;
+    }
+    std::ifstream in(cli.script);
+    if (!in) {
+      rl::Log::error("--script {}: cannot open the file", cli.script);
+      return 2;
+    }
+    rl::Runner runner(engine, std::cout);
+    return runner.runScript(in, cli.script);
+  }
+
+  if (!cli.headless) {
+    std::string why;
+    if (std::unique_ptr<rl::GameWindow> game = rl::GameWindow::open(engine, cli.window, why)) {
+      if (!engine.scenes().loadScene(cli.scene >= 0 ? cli.scene : 0)) {
+        return 2;
+      }
+      return game->run();
+    }
+    rl::Log::warning("{}; running the headless demo", why);
+  }
+  return rl::runHeadlessDemo(engine, cli.demoSeconds, cli.scene);
 }

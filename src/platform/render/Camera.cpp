@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -38,11 +39,23 @@ Camera* Camera::main() {
   return engine != nullptr ? main(*engine) : nullptr;
 }
 
+glm::ivec4 Camera::pixelRect() const {
+  const RenderWorld& world = RenderWorld::of(engine());
+  const float w = static_cast<float>(world.screenWidth());
+  const float h = static_cast<float>(world.screenHeight());
+  // Rounded corners, so cameras sharing an edge leave no gap between them.
+  const int left = static_cast<int>(std::lround(rect.x * w));
+  const int bottom = static_cast<int>(std::lround(rect.y * h));
+  const int right = static_cast<int>(std::lround((rect.x + rect.z) * w));
+  const int top = static_cast<int>(std::lround((rect.y + rect.w) * h));
+  return {left, bottom, std::max(right - left, 1), std::max(top - bottom, 1)};
+}
+
 int Camera::pixelWidth() const {
-  return RenderWorld::of(engine()).screenWidth();
+  return pixelRect().z;
 }
 int Camera::pixelHeight() const {
-  return RenderWorld::of(engine()).screenHeight();
+  return pixelRect().w;
 }
 
 float Camera::aspect() const {
@@ -97,7 +110,9 @@ Vec3 Camera::worldToViewportPoint(const Vec3& world) const {
 
 Vec3 Camera::worldToScreenPoint(const Vec3& world) const {
   const Vec3 v = worldToViewportPoint(world);
-  return Vec3{v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+  const glm::ivec4 r = pixelRect();
+  return Vec3{static_cast<float>(r.x) + v.x * static_cast<float>(r.z),
+              static_cast<float>(r.y) + v.y * static_cast<float>(r.w), v.z};
 }
 
 Vec3 Camera::viewportToWorldPoint(const Vec3& viewport) const {
@@ -109,8 +124,7 @@ Vec3 Camera::viewportToWorldPoint(const Vec3& viewport) const {
 }
 
 Vec3 Camera::screenToWorldPoint(const Vec3& screen) const {
-  return viewportToWorldPoint(Vec3{screen.x / static_cast<float>(pixelWidth()),
-                                   screen.y / static_cast<float>(pixelHeight()), screen.z});
+  return viewportToWorldPoint(screenToViewport(screen, screen.z));
 }
 
 Ray Camera::viewportPointToRay(const Vec3& viewport) const {
@@ -119,8 +133,13 @@ Ray Camera::viewportPointToRay(const Vec3& viewport) const {
 }
 
 Ray Camera::screenPointToRay(const Vec3& screen) const {
-  return viewportPointToRay(Vec3{screen.x / static_cast<float>(pixelWidth()),
-                                 screen.y / static_cast<float>(pixelHeight()), 0});
+  return viewportPointToRay(screenToViewport(screen, 0));
+}
+
+Vec3 Camera::screenToViewport(const Vec3& screen, float z) const {
+  const glm::ivec4 r = pixelRect();
+  return Vec3{(screen.x - static_cast<float>(r.x)) / static_cast<float>(r.z),
+              (screen.y - static_cast<float>(r.y)) / static_cast<float>(r.w), z};
 }
 
 void Camera::onEnable() {

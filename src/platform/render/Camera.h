@@ -14,9 +14,10 @@ class Engine;
 enum class CameraClearFlags { Skybox = 0, SolidColor = 1, DepthOnly = 2, Nothing = 3 };
 
 /// A perspective view of the scene. It looks along its object's forward axis (+Z) with
-/// +Y up. Viewport points run from (0, 0) bottom left to (1, 1) top right; screen points
-/// are viewport points in pixels of the render service's screen size. The z of a
-/// viewport or screen point is the distance in front of the camera, in world units.
+/// +Y up. It draws into `rect` of the screen. Viewport points run from (0, 0) bottom left
+/// to (1, 1) top right of that rectangle; screen points are pixels of the render
+/// service's screen size, from its bottom left. The z of a viewport or screen point is
+/// the distance in front of the camera, in world units.
 class Camera : public Component {
  public:
   static constexpr const char* kTypeName = "Camera";
@@ -31,16 +32,22 @@ class Camera : public Component {
   float depth = 0;
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  /// The part of the screen drawn into, as fractions: x, y of the bottom left corner,
+  /// width, height. The whole screen unless a view shares it.
+  Vec4 rect{0, 0, 1, 1};
 
   /// The first enabled camera on an active object tagged "MainCamera", or null.
   static Camera* main(Engine& engine);
   /// As above, in the current engine.
   static Camera* main();
 
-  /// Width over height of the screen.
+  /// Width over height of the camera's part of the screen.
   float aspect() const;
+  /// Size of the camera's part of the screen in pixels (at least one).
   int pixelWidth() const;
   int pixelHeight() const;
+  /// The camera's part of the screen in pixels: left, bottom, width, height.
+  glm::ivec4 pixelRect() const;
 
   /// World to eye space for the front end: right-handed, looking down −Z (the engine's
   /// +Z forward becomes −Z). Scale of the camera's object is ignored.
@@ -72,7 +79,11 @@ class Camera : public Component {
     v("depth", depth);
     v("clearFlags", clearFlags);
     v("backgroundColor", backgroundColor);
+    v("rect", rect);
   }
+
+ private:
+  Vec3 screenToViewport(const Vec3& screen, float z) const;
 };
 
 }  // namespace rl

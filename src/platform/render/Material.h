@@ -28,6 +28,9 @@ class Material {
   Color color;
   /// Texture path under data/, empty for none.
   std::string texture;
+  /// A mark laid on another surface (a bullet hole): drawn after solid surfaces, blended,
+  /// and pulled toward the viewer so the two never fight over depth.
+  bool decal = false;
   std::vector<MaterialProperty> floats;
 
   bool hasFloat(std::string_view property) const;
@@ -41,6 +44,7 @@ class Material {
     v("name", name);
     v("color", color);
     v("texture", texture);
+    v("decal", decal);
     v("floats", floats);
   }
 };

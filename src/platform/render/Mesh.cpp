@@ -1,10 +1,16 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Log.h"
 
 namespace rl {
+
+uint64_t MeshStamp::next() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 Bounds Bounds::transformed(const Mat4& m) const {
   // The new half extents are the absolute linear part applied to the old ones.
@@ -18,6 +24,7 @@ Bounds Bounds::transformed(const Mat4& m) const {
 
 void Mesh::setSubMeshCount(int count) {
   submeshes.resize(static_cast<size_t>(std::max(count, 0)));
+  markModified();
 }
 
 int Mesh::triangleCount() const {
@@ -57,6 +64,7 @@ bool Mesh::setTriangles(std::vector<int> indices, int submesh) {
     setSubMeshCount(submesh + 1);
   }
   submeshes[static_cast<size_t>(submesh)] = std::move(indices);
+  markModified();
   return true;
 }
 
@@ -76,9 +84,11 @@ void Mesh::recalculateNormals() {
     const float len = glm::length(n);
     n = len > 0 ? n / len : Vec3{0};
   }
+  markModified();
 }
 
 void Mesh::recalculateBounds() {
+  markModified();
   if (vertices.empty()) {
     bounds = Bounds{};
     return;
@@ -100,6 +110,7 @@ void Mesh::clear() {
   colors.clear();
   submeshes.clear();
   bounds = Bounds{};
+  markModified();
 }
 
 }  // namespace rl

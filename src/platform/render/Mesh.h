@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,26 @@ struct Bounds {
     v("center", center);
     v("extents", extents);
   }
+};
+
+/// A number that tells one state of one mesh from every other in the run: a mesh made
+/// or copied gets a new one. Caches that keep data made from a mesh (the front end's
+/// vertex buffers) key it by this, so a mesh freed and another made at the same address
+/// are never confused.
+class MeshStamp {
+ public:
+  MeshStamp() : value_(next()) {}
+  MeshStamp(const MeshStamp&) : value_(next()) {}
+  MeshStamp& operator=(const MeshStamp&) {
+    value_ = next();
+    return *this;
+  }
+  uint64_t value() const { return value_; }
+  void renew() { value_ = next(); }
+
+ private:
+  static uint64_t next();
+  uint64_t value_;
 };
 
 /// Triangle geometry in the object's local space. Per-vertex lists are either empty or as
@@ -76,6 +97,11 @@ class Mesh {
   /// Drops every vertex list and submesh; the name stays.
   void clear();
 
+  /// New whenever the mesh is made, copied or changed by the operations above; code that
+  /// edits the lists itself calls markModified (recalculateBounds does it too).
+  uint64_t stamp() const { return stamp_.value(); }
+  void markModified() { stamp_.renew(); }
+
   /// Scene data may spell a mesh out in full (and the runner prints one this way).
   template <class V>
   void fields(V& v) {
@@ -88,6 +114,9 @@ class Mesh {
     v("colors", colors);
     v("submeshes", submeshes);
   }
+
+ private:
+  MeshStamp stamp_;
 };
 
 }  // namespace rl

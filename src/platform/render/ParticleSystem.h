@@ -8,6 +8,10 @@
 
 namespace rl {
 
+/// How the front end draws a system's particles: camera-facing squares, or lines that
+/// trail each particle along its velocity (bullet tracers).
+enum class ParticleRenderMode { Billboard = 0, Line = 1 };
+
 /// One live particle, in world space.
 struct Particle {
   Vec3 position{0};
@@ -47,6 +51,10 @@ class ParticleSystem : public Component {
   float duration = 5;
   bool loop = true;
   bool playOnAwake = true;
+  ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
+  /// Line mode: seconds of travel a line trails behind its particle (length = speed ×
+  /// this).
+  float lengthScale = 0.05f;
 
   /// Starts (or resumes) emission over time; the cycle clock restarts when stopped.
   void Play();
@@ -92,6 +100,8 @@ class ParticleSystem : public Component {
     v("duration", duration);
     v("loop", loop);
     v("playOnAwake", playOnAwake);
+    v("renderMode", renderMode);
+    v("lengthScale", lengthScale);
   }
 
   template <class M>

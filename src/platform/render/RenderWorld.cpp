@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -35,6 +36,11 @@ void RenderWorld::onAfterUpdate(Engine& engine) {
   for (ParticleSystem* system : particleSystems_) {
     system->simulate(dt);
   }
+}
+
+void RenderWorld::onSceneLoaded(Engine&, Scene& scene) {
+  const std::string& label = scene.file.empty() ? scene.name : scene.file;
+  settings_ = RenderSettings::fromSceneSettings(scene.settings, label);
 }
 
 }  // namespace rl

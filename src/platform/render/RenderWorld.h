@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/EngineService.h"
+#include "platform/render/RenderSettings.h"
 
 namespace rl {
 
@@ -11,6 +12,14 @@ class Light;
 class ParticleSystem;
 class Renderer;
 class TextMesh;
+
+/// How the window behaves on a desktop, as the settings screen or the command line chose.
+struct WindowSettings {
+  /// Frames per second at most: 30, 60, or 0 for no cap (and no waiting for the display).
+  int frameCap = 60;
+  /// Losing the window's focus pauses the game and its sound until the focus returns.
+  bool pauseOnFocusLoss = true;
+};
 
 /// What there is to draw, for the window front end, and the screen it is drawn on.
 /// Cameras, renderers, lights, particle systems and 3-D texts enter its lists while they
@@ -24,6 +33,14 @@ class RenderWorld : public EngineService {
   /// The engine's render world, or an empty one with the default screen when the render
   /// service is not installed.
   static const RenderWorld& of(Engine& engine);
+
+  /// The active scene's light, sky and fog (defaults until a scene with a "render"
+  /// block loads).
+  const RenderSettings& settings() const { return settings_; }
+  void setSettings(const RenderSettings& settings) { settings_ = settings; }
+
+  const WindowSettings& windowSettings() const { return windowSettings_; }
+  void setWindowSettings(const WindowSettings& settings) { windowSettings_ = settings; }
 
   /// Screen size in pixels; the front end sets it from its window. Sizes below one pixel
   /// are raised to one.
@@ -58,6 +75,7 @@ class RenderWorld : public EngineService {
   void remove(TextMesh& t) { erase(textMeshes_, &t); }
 
   void onAfterUpdate(Engine& engine) override;
+  void onSceneLoaded(Engine& engine, Scene& scene) override;
 
  private:
   template <class T>
@@ -73,6 +91,8 @@ class RenderWorld : public EngineService {
   int screenWidth_ = kDefaultScreenWidth;
   int screenHeight_ = kDefaultScreenHeight;
   int qualityLevel_ = 3;
+  RenderSettings settings_;
+  WindowSettings windowSettings_;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;

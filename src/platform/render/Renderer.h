@@ -25,6 +25,10 @@ class Renderer : public Component {
   std::vector<std::shared_ptr<Material>> materials;
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
   bool receiveShadows = true;
+  /// Level geometry that stays put: the front end merges it with the other static
+  /// renderers of its look into a few large draws. Moving or re-colouring one still
+  /// shows, at the cost of rebuilding its batch.
+  bool staticBatching = false;
 
   /// The first material, shared with other renderers; null when there is none.
   Material* sharedMaterial() const { return materials.empty() ? nullptr : materials[0].get(); }
@@ -51,6 +55,7 @@ class Renderer : public Component {
     v("materials", materials);
     v("shadowCastingMode", shadowCastingMode);
     v("receiveShadows", receiveShadows);
+    v("staticBatching", staticBatching);
   }
 
  private:

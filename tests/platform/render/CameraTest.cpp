@@ -71,6 +71,24 @@ TEST_F(CameraTest, ViewportFollowsTheViewAndTheScreenShape) {
   expectNear(cam.worldToScreenPoint({10, 5, 5}), {1000, 500, 5});
 }
 
+// A camera drawing into the right half of a 1000 × 500 screen sees through a 500 × 500
+// window: square, with its viewport points inside that half.
+TEST_F(CameraTest, RectNarrowsTheViewToItsPartOfTheScreen) {
+  Camera& cam = makeCamera("Cam", {0, 0, 0}, {0, 0, 0});
+  cam.fieldOfView = 90;
+  cam.rect = Vec4{0.5f, 0, 0.5f, 1};
+  world().setScreenSize(1000, 500);
+  EXPECT_EQ(cam.pixelRect(), (glm::ivec4{500, 0, 500, 500}));
+  EXPECT_FLOAT_EQ(cam.aspect(), 1.0f);
+  // 45° right at distance 10 is the right edge of the view, whatever the screen's shape.
+  const Vec3 edge = cam.worldToScreenPoint({10, 0, 10});
+  EXPECT_NEAR(edge.x, 1000, 1e-2f);
+  EXPECT_NEAR(edge.y, 250, 1e-2f);
+  expectNear(cam.screenToWorldPoint(Vec3{750, 250, 4}), {0, 0, 4});
+  const Ray centre = cam.screenPointToRay(Vec3{750, 250, 0});
+  expectNear(centre.direction, kForward);
+}
+
 TEST_F(CameraTest, ScreenCentreRayLooksForwardFromTheNearPlane) {
   Camera& cam = makeCamera("Cam", {4, 1, -2}, {-20, 75, 0});
   const Vec3 forward = cam.transform().forward();

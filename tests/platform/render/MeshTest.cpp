@@ -179,3 +179,31 @@ TEST(Mesh, ClearEmptiesEverythingButTheName) {
 
 }  // namespace
 }  // namespace rl
+
+namespace rl {
+namespace {
+
+// The front end keeps vertex buffers by stamp: a copy or an edit must never share one
+// with the mesh it came from.
+TEST(MeshStampTest, CopiesAndEditsGetNewStamps) {
+  auto box = Primitives::box(Vec3{1});
+  const uint64_t made = box->stamp();
+  const Mesh copy = *box;
+  EXPECT_NE(copy.stamp(), made);
+  EXPECT_EQ(box->stamp(), made) << "reading a mesh leaves its stamp";
+
+  box->recalculateNormals();
+  const uint64_t afterNormals = box->stamp();
+  EXPECT_NE(afterNormals, made);
+  ASSERT_TRUE(box->setTriangles({0, 1, 2}));
+  EXPECT_NE(box->stamp(), afterNormals);
+
+  Mesh other;
+  const uint64_t before = other.stamp();
+  other = copy;
+  EXPECT_NE(other.stamp(), before);
+  EXPECT_NE(other.stamp(), copy.stamp());
+}
+
+}  // namespace
+}  // namespace rl

@@ -1,0 +1,108 @@
+#include "frontend/Window.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+
+namespace rl {
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& why) {
+#ifdef __linux__
+  // Without a display server to talk to, SDL's attempts print warnings of their own.
+  if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+      SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    why = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+#endif
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    why = std::string("no display to open a window on (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  std::unique_ptr<Window> window(new Window());
+  // With no display SDL falls back to drawing nowhere; a player would see nothing, so that
+  // counts as no display unless SDL_VIDEODRIVER asks for it by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+      (asked == nullptr || driver != asked)) {
+    why = "no display to open a window on (SDL offers only its \"" + driver + "\" driver)";
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  if (options.hidden) {
+    flags |= SDL_WINDOW_HIDDEN;
+  }
+  window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (window->window_ == nullptr) {
+    why = std::string("cannot open a window (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  window->context_ = SDL_GL_CreateContext(window->window_);
+  if (window->context_ == nullptr) {
+    why = std::string("cannot make an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    return nullptr;
+  }
+  glewExperimental = GL_TRUE;
+  const GLenum glew = glewInit();
+  // GLEW asks for the extension list the old way, which a core context refuses; that
+  // error is expected and harmless.
+  glGetError();
+  if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY) {
+    why = std::string("cannot load OpenGL (") +
+          reinterpret_cast<const char*>(glewGetErrorString(glew)) + ")";
+    return nullptr;
+  }
+  if (glGenVertexArrays == nullptr) {
+    why = "the OpenGL driver lacks version 3.3";
+    return nullptr;
+  }
+  Log::info("window: {}x{} on {} ({})", window->drawableWidth(), window->drawableHeight(),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return window;
+}
+
+Window::~Window() {
+  if (context_ != nullptr) {
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::drawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int Window::drawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+bool Window::setVsync(bool on) {
+  return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace rl

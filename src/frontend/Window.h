@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frontend/WindowOptions.h"
+
+struct SDL_Window;
+
+namespace rl {
+
+/// The game's SDL window with its OpenGL 3.3 core context, made current on this thread.
+/// Only one exists at a time (SDL's video system is started and stopped with it).
+class Window {
+ public:
+  /// Opens the window, or gives null and says in `why` (one line) what was missing: a
+  /// display, or an OpenGL 3.3 context.
+  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& why);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* handle() const { return window_; }
+  void* glContext() const { return context_; }
+  /// Size of the picture in pixels (larger than the window's size on high-density screens).
+  int drawableWidth() const;
+  int drawableHeight() const;
+  /// Waits for the display between frames, or not. False when the driver refuses.
+  bool setVsync(bool on);
+  void swap();
+
+ private:
+  Window() = default;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+}  // namespace rl

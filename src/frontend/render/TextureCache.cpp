@@ -1,0 +1,65 @@
+#include "frontend/render/TextureCache.h"
+
+#include <stb_image.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/resources/Resources.h"
+
+namespace rl {
+
+namespace {
+
+GLuint load(Engine& engine, const std::string& path) {
+  // The resource service names a missing file or a refused path itself.
+  const std::optional<ImageResource> image = Resources::of(engine).loadTexture(path);
+  if (!image) {
+    return 0;
+  }
+  if (!image->hasSize()) {
+    Log::warning("texture {}: not a PNG file; drawn in plain colour", image->file.string());
+    return 0;
+  }
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(image->file.c_str(), &width, &height, &channels, 4);
+  if (pixels == nullptr) {
+    Log::warning("texture {}: cannot be read ({}); drawn in plain colour", image->file.string(),
+                 stbi_failure_reason());
+    return 0;
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  stbi_image_free(pixels);
+  return texture;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+  for (auto& [path, texture] : textures_) {
+    if (texture != 0) {
+      glDeleteTextures(1, &texture);
+    }
+  }
+}
+
+GLuint TextureCache::of(Engine& engine, const std::string& path) {
+  if (path.empty()) {
+    return 0;
+  }
+  auto it = textures_.find(path);
+  if (it == textures_.end()) {
+    it = textures_.emplace(path, load(engine, path)).first;
+  }
+  return it->second;
+}
+
+}  // namespace rl
