@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "frontend/audio/SoundPlayer.h"
 #include "platform/PlatformModules.h"
@@ -51,6 +52,31 @@ void BM_SoundPlayerUpdate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SoundPlayerUpdate)->Arg(16)->Arg(100);
+
+// Sound at start-up: opening the device and loading every synthesised sound from the
+// cache (a warm start), or synthesising and writing them all first (the first start).
+void BM_SoundPlayerOpen(benchmark::State& state) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  const bool firstStart = state.range(0) != 0;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "ridgeline-bench-sounds";
+  for (auto _ : state) {
+    if (firstStart) {
+      state.PauseTiming();
+      std::filesystem::remove_all(folder);
+      state.ResumeTiming();
+    }
+    SoundPlayer player;
+    if (!player.open(RIDGELINE_DATA_ROOT,
+                     SoundOptions{{}, firstStart ? folder : std::filesystem::path()})) {
+      state.SkipWithError("no sound device");
+      return;
+    }
+    player.close();
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SoundPlayerOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace rl

@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -56,10 +57,26 @@ struct VoiceKeyHash {
   }
 };
 
+/// What an OpenAL source is set to. Each AL call takes the mixer's locks, so only what
+/// changed since the last update is sent again.
+struct Shape {
+  float gain = 0;
+  float pitch = 1;
+  bool loop = false;
+  bool relative = true;
+  std::array<ALfloat, 3> position{};
+  float reference = 1;
+  float limit = 1;
+  float rolloff = 0;
+  ALint model = AL_INVERSE_DISTANCE_CLAMPED;
+};
+
 struct Voice {
   ALuint source = 0;
   float seconds = 0;
   uint64_t pass = 0;
+  Shape sent;
+  bool sentOnce = false;
 };
 
 }  // namespace
@@ -75,6 +92,10 @@ struct SoundPlayer::State {
   uint64_t pass = 0;
   Ref<AudioListener> listener;
   int listenerSearchIn = 0;
+  // What the OpenAL listener was last set to (sent again only when it changes).
+  float loudness = -1;
+  std::array<ALfloat, 3> heardAt{};
+  std::array<ALfloat, 6> facing{0, 0, -1, 0, 1, 0};
   bool reportedFull = false;
 
   ALuint takeSource();
@@ -82,7 +103,7 @@ struct SoundPlayer::State {
   void placeListener(Engine& engine);
   void play(const VoiceKey& key, const AudioSource& source, const AudioVoice& voice, bool loop,
             bool hold);
-  void shape(ALuint al, const AudioSource& source, const AudioVoice& voice, bool loop);
+  void shape(Voice& v, const AudioSource& source, const AudioVoice& voice, bool loop);
 };
 
 ALuint SoundPlayer::State::takeSource() {
@@ -139,41 +160,71 @@ void SoundPlayer::State::placeListener(Engine& engine) {
     toAl(where->forward(), orientation);
     toAl(where->up(), orientation + 3);
   }
-  alListenerfv(AL_POSITION, position);
-  alListenerfv(AL_ORIENTATION, orientation);
+  if (!std::equal(position, position + 3, heardAt.begin())) {
+    alListenerfv(AL_POSITION, position);
+    std::copy(position, position + 3, heardAt.begin());
+  }
+  if (!std::equal(orientation, orientation + 6, facing.begin())) {
+    alListenerfv(AL_ORIENTATION, orientation);
+    std::copy(orientation, orientation + 6, facing.begin());
+  }
 }
 
-void SoundPlayer::State::shape(ALuint al, const AudioSource& source, const AudioVoice& voice,
+void SoundPlayer::State::shape(Voice& v, const AudioSource& source, const AudioVoice& voice,
                                bool loop) {
-  const float gain = source.mute ? 0.0f : std::max(0.0f, source.volume * voice.volumeScale);
-  alSourcef(al, AL_GAIN, gain);
+  Shape want = v.sent;
+  want.gain = source.mute ? 0.0f : std::max(0.0f, source.volume * voice.volumeScale);
   if (source.pitch > 0) {
-    alSourcef(al, AL_PITCH, std::clamp(source.pitch, 0.01f, 10.0f));
+    want.pitch = std::clamp(source.pitch, 0.01f, 10.0f);
   }
-  alSourcei(al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  want.loop = loop;
   const float blend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
-  if (blend <= 0) {
+  want.relative = blend <= 0;
+  if (want.relative) {
     // Flat: heard at the listener, whatever the distance.
-    const ALfloat origin[3] = {0, 0, 0};
-    alSourcei(al, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSourcefv(al, AL_POSITION, origin);
-    alSourcef(al, AL_ROLLOFF_FACTOR, 0);
-    return;
+    want.position = {0, 0, 0};
+    want.rolloff = 0;
+  } else {
+    toAl(source.transform().position(), want.position.data());
+    want.reference = std::max(source.minDistance, 0.01f);
+    want.limit = std::max(source.maxDistance, want.reference);
+    // Between flat and positional, the fall-off is scaled by the blend.
+    want.rolloff = blend;
+    want.model = source.rolloffMode == AudioRolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED
+                                                                : AL_INVERSE_DISTANCE_CLAMPED;
   }
-  ALfloat position[3];
-  toAl(source.transform().position(), position);
-  const float nearest = std::max(source.minDistance, 0.01f);
-  alSourcei(al, AL_SOURCE_RELATIVE, AL_FALSE);
-  alSourcefv(al, AL_POSITION, position);
-  alSourcef(al, AL_REFERENCE_DISTANCE, nearest);
-  alSourcef(al, AL_MAX_DISTANCE, std::max(source.maxDistance, nearest));
-  // A part-positional source falls off as much less as its blend is below 1.
-  alSourcef(al, AL_ROLLOFF_FACTOR, blend);
-  if (perSourceFalloff) {
-    alSourcei(al, AL_DISTANCE_MODEL,
-              source.rolloffMode == AudioRolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED
-                                                             : AL_INVERSE_DISTANCE_CLAMPED);
+  const bool all = !v.sentOnce;
+  const Shape& was = v.sent;
+  const ALuint al = v.source;
+  if (all || want.gain != was.gain) {
+    alSourcef(al, AL_GAIN, want.gain);
   }
+  if (all || want.pitch != was.pitch) {
+    alSourcef(al, AL_PITCH, want.pitch);
+  }
+  if (all || want.loop != was.loop) {
+    alSourcei(al, AL_LOOPING, want.loop ? AL_TRUE : AL_FALSE);
+  }
+  if (all || want.relative != was.relative) {
+    alSourcei(al, AL_SOURCE_RELATIVE, want.relative ? AL_TRUE : AL_FALSE);
+  }
+  if (all || want.position != was.position) {
+    alSourcefv(al, AL_POSITION, want.position.data());
+  }
+  if (all || want.reference != was.reference) {
+    alSourcef(al, AL_REFERENCE_DISTANCE, want.reference);
+  }
+  if (all || want.limit != was.limit) {
+    alSourcef(al, AL_MAX_DISTANCE, want.limit);
+  }
+  if (all || want.rolloff != was.rolloff) {
+    alSourcef(al, AL_ROLLOFF_FACTOR, want.rolloff);
+  }
+  if (perSourceFalloff && (all || want.model != was.model)) {
+    alSourcei(al, AL_DISTANCE_MODEL, want.model);
+  }
+  v.sent = want;
+  v.sentOnce = true;
 }
 
 void SoundPlayer::State::play(const VoiceKey& key, const AudioSource& source,
@@ -194,7 +245,7 @@ void SoundPlayer::State::play(const VoiceKey& key, const AudioSource& source,
   if (v.source == 0) {
     return;  // a silent stand-in: no sound, or no room for it
   }
-  shape(v.source, source, voice, loop);
+  shape(v, source, voice, loop);
 
   double expected = voice.position;
   if (loop && v.seconds > 0) {
@@ -296,7 +347,11 @@ void SoundPlayer::update(Engine& engine, bool paused, bool focusMuted) {
   alcSuspendContext(st.context);
   ++st.pass;
   const bool hold = paused || audio == nullptr || audio->paused();
-  alListenerf(AL_GAIN, focusMuted || audio == nullptr ? 0.0f : audio->masterVolume());
+  const float loudness = focusMuted || audio == nullptr ? 0.0f : audio->masterVolume();
+  if (loudness != st.loudness) {
+    alListenerf(AL_GAIN, loudness);
+    st.loudness = loudness;
+  }
   st.placeListener(engine);
   if (audio != nullptr) {
     for (const AudioSource* source : audio->sources()) {
