@@ -368,8 +368,15 @@ TEST_F(SoundPlayerTest, WithoutADeviceTheGameRunsSilent) {
 
 TEST_F(SoundPlayerTest, ADeviceLostWhilePlayingIsOneLineAndTheGameGoesOnSilent) {
   // A device whose output cannot be written any more (a full disk here) drops out.
+  if (!fs::exists("/dev/full")) {
+    GTEST_SKIP() << "this machine has no /dev/full to stand for a failing device";
+  }
   fs::remove(WaveOutput::file());
   fs::create_symlink("/dev/full", WaveOutput::file());
+  // Later tests of this run write to a real file again, however this one ends.
+  struct Restore {
+    ~Restore() { fs::remove(WaveOutput::file()); }
+  } restore;
   SoundPlayer player;
   ASSERT_TRUE(player.open(RIDGELINE_DATA_ROOT));
   AudioSource& s = speaker(tone(440));
@@ -385,7 +392,6 @@ TEST_F(SoundPlayerTest, ADeviceLostWhilePlayingIsOneLineAndTheGameGoesOnSilent) 
   player.update(engine);
   EXPECT_EQ(log.count("was lost"), 1);
   EXPECT_TRUE(s.isPlaying()) << "the game goes on";
-  fs::remove(WaveOutput::file());
 }
 
 }  // namespace
