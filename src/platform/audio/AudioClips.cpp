@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -22,13 +23,13 @@ int AudioClips::loadFolder(const std::filesystem::path& folder) {
   std::sort(files.begin(), files.end());
   int loaded = 0;
   for (const auto& file : files) {
-    std::ifstream in(file);
-    const Json j = Json::parse(in, nullptr, false);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json j;
     AudioClip clip;
     std::string error;
-    if (j.is_discarded()) {
-      error = "not valid JSON";
-    } else if (parseClip(j, clip, error) && clip.name.empty()) {
+    if (parseJson(text.str(), j, error) && parseClip(j, clip, error) && clip.name.empty()) {
       clip.name = file.stem().string();
     }
     if (!error.empty()) {

@@ -54,11 +54,9 @@ size_t SceneBuilder::countObjects(const Json& doc) {
 }
 
 bool SceneBuilder::parseText(std::string_view text) {
-  try {
-    doc_ = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    return fail(label_ + ": malformed JSON: " + e.what());
-  }
+  std::string why;
+  if (!parseJson(text, doc_, why))
+    return fail(label_ + ": " + why);
   if (!doc_.is_object())
     return fail(label_ + ": expected a JSON object at the top");
   if (kind_ == Kind::Template) {
@@ -77,7 +75,8 @@ bool SceneBuilder::parseText(std::string_view text) {
     if (auto it = doc_.find("settings"); it != doc_.end()) {
       if (!it->is_object())
         return fail(label_ + ": \"settings\" must be an object");
-      settings_ = *it;
+      // Moved out: only the object lists of the document are read after this.
+      settings_ = std::move(*it);
     }
     auto it = doc_.find("objects");
     if (it != doc_.end()) {

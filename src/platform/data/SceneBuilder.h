@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/data/FieldCodecs.h"
@@ -51,6 +52,8 @@ class SceneBuilder {
   const std::string& error() const { return error_; }
   const std::string& sceneName() const { return sceneName_; }
   const Json& settings() const { return settings_; }
+  /// The settings block, passed to the caller (settings() is empty afterwards).
+  Json takeSettings() { return std::exchange(settings_, Json::object()); }
 
   /// The built objects, parents before children; ownership passes to the caller.
   std::vector<std::unique_ptr<SceneObject>> take();

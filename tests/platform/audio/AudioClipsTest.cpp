@@ -59,11 +59,12 @@ TEST_F(AudioClipsTest, BadClipFilesAreLoggedOnceEachAndSkipped) {
   LogCapture log;
   EXPECT_EQ(clips.loadFolder(std::filesystem::path(RIDGELINE_TEST_DATA) / "audio_bad"), 1);
   EXPECT_TRUE(clips.find("ok_clip"));
-  EXPECT_EQ(log.lines().size(), 4u);
+  EXPECT_EQ(log.lines().size(), 5u);
   EXPECT_TRUE(log.contains("b_no_length.json: needs \"length\""));
   EXPECT_TRUE(log.contains("c_negative.json: \"length\" must be"));
-  EXPECT_TRUE(log.contains("d_broken.json: not valid JSON"));
+  EXPECT_TRUE(log.contains("d_broken.json: malformed JSON"));
   EXPECT_TRUE(log.contains("e_samples.json: \"samples\" must be a list of numbers"));
+  EXPECT_TRUE(log.contains("f_beyond_a_double.json: malformed JSON"));
 }
 
 TEST_F(AudioClipsTest, UnknownNameLookedUpInCodeIsLoggedOnce) {
