@@ -1,4 +1,4 @@
-// Frame-loop, timed-sequence and scene-loading costs of the engine core.
+// Frame-loop, timed-sequence, scene-loading and JSON-parsing costs of the engine core.
 
 #include <benchmark/benchmark.h>
 
@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Json.h"
 #include "platform/core/SceneManager.h"
 
 namespace rl {
@@ -113,6 +114,32 @@ void BM_LoadScene5000(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+
+// Parsing one object of `keys` keys, each holding a subtree (a patrol route of 32 points),
+// as a settings block or a large component's fields are: the subtrees must not be copied
+// each time the object's key list grows.
+void BM_ParseObjectOfSubtrees(benchmark::State& state) {
+  std::string text = "{";
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    text += fmt::format(R"({}"route{}": {{"loop": true, "points": [)", i > 0 ? "," : "", i);
+    for (int p = 0; p < 32; ++p) {
+      text += fmt::format("{}[{}, 0, {}]", p > 0 ? "," : "", p, i);
+    }
+    text += "]}";
+  }
+  text += "}";
+  for (auto _ : state) {
+    Json doc;
+    std::string error;
+    if (!parseJson(text, doc, error)) {
+      state.SkipWithError(error.c_str());
+    }
+    benchmark::DoNotOptimize(doc.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseObjectOfSubtrees)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rl

@@ -1,5 +1,6 @@
-// Costs of the string tables: parsing a table the size of a full translation, and one
-// lookup, which every label and notice of the game makes.
+// Costs of the string tables: parsing a table the size of a full translation, a table
+// whose one text is nothing but line breaks, and one lookup, which every label and notice
+// of the game makes.
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,28 @@ void BM_ParseTable5000Lines(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ParseTable5000Lines)->Unit(benchmark::kMillisecond);
+
+/// One entry whose text is `bytes` bytes of "\\n" escapes: the cost must grow with the
+/// length of the line, not with its square.
+void BM_ParseLineOfLineBreaks(benchmark::State& state) {
+  const auto bytes = static_cast<size_t>(state.range(0));
+  std::string text = "Breaks = ";
+  for (size_t i = 0; i < bytes / 2; ++i) {
+    text += "\\n";
+  }
+  for (auto _ : state) {
+    LocalizationDictionary dictionary;
+    parseLocalizationTable(text, dictionary);
+    benchmark::DoNotOptimize(dictionary.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseLineOfLineBreaks)
+    ->Arg(64 << 10)
+    ->Arg(512 << 10)
+    ->Arg(4 << 20)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LocalizationGet(benchmark::State& state) {
   Localization::reset();

@@ -22,10 +22,19 @@ std::vector<std::string_view> segmentsOf(std::string_view line) {
   return segments;
 }
 
+/// The text with each backslash-n turned into a line break, in one pass: the text is
+/// written over itself from the front, which never overtakes the reading position.
 std::string withLineBreaks(std::string text) {
-  for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
-    text.replace(at, 2, "\n");
+  size_t write = 0;
+  for (size_t read = 0; read < text.size(); ++read) {
+    if (text[read] == '\\' && read + 1 < text.size() && text[read + 1] == 'n') {
+      text[write++] = '\n';
+      ++read;
+    } else {
+      text[write++] = text[read];
+    }
   }
+  text.resize(write);
   return text;
 }
 

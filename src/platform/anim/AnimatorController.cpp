@@ -1,6 +1,7 @@
 #include "platform/anim/AnimatorController.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Log.h"
 
@@ -32,13 +33,16 @@ std::shared_ptr<const AnimatorController> AnimatorControllers::get(std::string_v
     Log::warning("animator controller \"{}\": not a plain name; refused", name);
   } else {
     const auto file = folder_ / fmt::format("{}.json", name);
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
       Log::warning("animator controller \"{}\": {} cannot be read", name, file.string());
     } else {
-      const Json j = Json::parse(in, nullptr, false);
-      if (j.is_discarded()) {
-        Log::warning("animator controller {}: not valid JSON", file.string());
+      std::stringstream text;
+      text << in.rdbuf();
+      Json j;
+      std::string why;
+      if (!parseJson(text.str(), j, why)) {
+        Log::warning("animator controller {}: {}", file.string(), why);
       } else {
         controller = parse(name, j, file.string());
       }
@@ -50,9 +54,10 @@ std::shared_ptr<const AnimatorController> AnimatorControllers::get(std::string_v
 }
 
 bool AnimatorControllers::define(std::string_view name, std::string_view jsonText) {
-  const Json j = Json::parse(jsonText, nullptr, false);
-  if (j.is_discarded()) {
-    Log::warning("animator controller \"{}\": not valid JSON", name);
+  Json j;
+  std::string why;
+  if (!parseJson(jsonText, j, why)) {
+    Log::warning("animator controller \"{}\": {}", name, why);
     return false;
   }
   auto controller = parse(name, j, std::string(name));

@@ -1,11 +1,37 @@
 #include "platform/audio/AudioClips.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <limits>
+#include <sstream>
 
 #include "platform/core/Log.h"
 
 namespace rl {
+namespace {
+
+// The widest formats a clip may describe: studio sample rates and 7.1 sound. Beyond them a
+// value is a typing slip, and products such as frequency × channels stay far from
+// overflowing.
+constexpr int kMaxFrequency = 384000;
+constexpr int kMaxChannels = 8;
+
+/// Reads a whole number in lowest..highest; false (and `out` unchanged) for anything else.
+bool wholeNumberIn(const Json& j, int lowest, int highest, int& out) {
+  if (!j.is_number_integer() ||
+      (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(highest))) {
+    return false;
+  }
+  const auto v = j.get<int64_t>();
+  if (v < lowest || v > highest) {
+    return false;
+  }
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
 
 int AudioClips::loadFolder(const std::filesystem::path& folder) {
   std::error_code ec;
@@ -22,13 +48,13 @@ int AudioClips::loadFolder(const std::filesystem::path& folder) {
   std::sort(files.begin(), files.end());
   int loaded = 0;
   for (const auto& file : files) {
-    std::ifstream in(file);
-    const Json j = Json::parse(in, nullptr, false);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json j;
     AudioClip clip;
     std::string error;
-    if (j.is_discarded()) {
-      error = "not valid JSON";
-    } else if (parseClip(j, clip, error) && clip.name.empty()) {
+    if (parseJson(text.str(), j, error) && parseClip(j, clip, error) && clip.name.empty()) {
       clip.name = file.stem().string();
     }
     if (!error.empty()) {
@@ -53,16 +79,21 @@ bool AudioClips::parseClip(const Json& j, AudioClip& out, std::string& error) {
     }
     out.name = it->get<std::string>();
   }
-  for (const char* key : {"frequency", "channels"}) {
-    auto it = j.find(key);
+  struct WholeField {
+    const char* key;
+    int AudioClip::*value;
+    int highest;
+  };
+  for (const WholeField& f : {WholeField{"frequency", &AudioClip::frequency, kMaxFrequency},
+                              WholeField{"channels", &AudioClip::channels, kMaxChannels}}) {
+    auto it = j.find(f.key);
     if (it == j.end()) {
       continue;
     }
-    if (!it->is_number_integer() || it->get<int>() <= 0) {
-      error = fmt::format("\"{}\" must be a whole number above 0", key);
+    if (!wholeNumberIn(*it, 1, f.highest, out.*f.value)) {
+      error = fmt::format("\"{}\" must be a whole number in 1..{}", f.key, f.highest);
       return false;
     }
-    (std::string_view(key) == "frequency" ? out.frequency : out.channels) = it->get<int>();
   }
   if (auto it = j.find("samples"); it != j.end()) {
     if (!it->is_array()) {
@@ -77,12 +108,13 @@ bool AudioClips::parseClip(const Json& j, AudioClip& out, std::string& error) {
       }
       out.samples.push_back(s.get<float>());
     }
-    out.length =
-        static_cast<float>(out.samples.size()) / static_cast<float>(out.frequency * out.channels);
+    out.length = static_cast<float>(static_cast<double>(out.samples.size()) /
+                                    (static_cast<double>(out.frequency) * out.channels));
   }
   if (auto it = j.find("length"); it != j.end()) {
-    if (!it->is_number() || it->get<double>() < 0) {
-      error = "\"length\" must be a number of seconds, 0 or more";
+    if (!it->is_number() || it->get<double>() < 0 ||
+        it->get<double>() > std::numeric_limits<float>::max()) {
+      error = "\"length\" must be a finite number of seconds, 0 or more";
       return false;
     }
     out.length = it->get<float>();

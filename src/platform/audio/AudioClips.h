@@ -13,7 +13,9 @@ namespace rl {
 /// (data/resources/Audio/*.json). A file holds one clip:
 ///   {"name": "rifle_shot", "length": 0.4}
 /// or with samples: {"name": ..., "frequency": 22050, "channels": 1, "samples": [...]},
-/// whose length follows from the samples when not given.
+/// whose length follows from the samples when not given. A frequency is 1..384000 Hz,
+/// channels 1..8 and a length a finite number of seconds, 0 or more; a value outside its
+/// range refuses the clip, naming the field.
 class AudioClips {
  public:
   /// Reads every .json file of `folder`; a bad file is logged and skipped. A missing

@@ -1,6 +1,7 @@
 #include "platform/core/SceneManager.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/data/SceneBuilder.h"
@@ -12,16 +13,17 @@ SceneManager::~SceneManager() = default;
 
 bool SceneManager::readIndex() {
   const auto file = engine_.dataRoot() / "scenes" / "index.json";
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     Log::error("scenes/index.json: cannot open {}", file.string());
     return false;
   }
+  std::stringstream text;
+  text << in.rdbuf();
   Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    Log::error("scenes/index.json: malformed JSON: {}", e.what());
+  std::string why;
+  if (!parseJson(text.str(), doc, why)) {
+    Log::error("scenes/index.json: {}", why);
     return false;
   }
   auto it = doc.find("scenes");
@@ -131,7 +133,7 @@ bool SceneManager::activate(SceneBuilder& builder, int buildIndex, const std::st
   active_.name = builder.sceneName().empty() ? sceneName(buildIndex) : builder.sceneName();
   active_.buildIndex = buildIndex;
   active_.file = file;
-  active_.settings = builder.settings();
+  active_.settings = builder.takeSettings();
   engine_.time().timeSinceLevelLoad = 0;
   engine_.adopt(builder.take());
   for (EngineService* s : engine_.services())

@@ -13,15 +13,17 @@ void ReadContext::fail(const std::string& message) {
 }
 
 std::string ReadContext::where() const {
-  std::string w = "object " + objectPath;
+  std::string w = objectPath.empty() ? "" : "object " + objectPath;
   if (!fieldStack_.empty() || !componentName.empty()) {
-    w += ", field ";
-    if (!componentName.empty())
+    w += w.empty() ? "field " : ", field ";
+    if (!componentName.empty()) {
       w += componentName + ".";
+    }
     for (size_t i = 0; i < fieldStack_.size(); ++i) {
       const std::string& part = fieldStack_[i];
-      if (i > 0 && part.front() != '[')
+      if (i > 0 && part.front() != '[') {
         w += ".";
+      }
       w += part;
     }
   }

@@ -47,7 +47,14 @@ class ReadContext {
   const std::string& error() const { return error_; }
   /// Records the first error: "FILE: object PATH, field COMPONENT.FIELD: MESSAGE".
   void fail(const std::string& message);
-  void failHere(const std::string& message) { fail(where() + ": " + message); }
+  void failHere(const std::string& message) { failAt(where(), message); }
+  /// Records the first error at a place noted earlier by where() (a pending reference or
+  /// binding), or at the file itself when `where` is empty.
+  void failAt(const std::string& where, const std::string& message) {
+    fail(where.empty() ? message : where + ": " + message);
+  }
+  /// "object PATH, field COMPONENT.FIELD", as far as they are set: outside any object (the
+  /// top of a file) just "field FIELD", and empty at the file itself.
   std::string where() const;
 
   void pushField(const std::string& name) { fieldStack_.push_back(name); }

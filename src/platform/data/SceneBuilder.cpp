@@ -1,6 +1,7 @@
 #include "platform/data/SceneBuilder.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -16,6 +17,27 @@ const std::set<std::string, std::less<>> kObjectKeys = {
     "rotation", "scale", "components", "children", "template"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
 
+/// Names one more field of the place being read for as long as it lives.
+class FieldScope {
+ public:
+  FieldScope(ReadContext& ctx, const std::string& name) : ctx_(ctx) { ctx_.pushField(name); }
+  ~FieldScope() { ctx_.popField(); }
+  FieldScope(const FieldScope&) = delete;
+  FieldScope& operator=(const FieldScope&) = delete;
+
+ private:
+  ReadContext& ctx_;
+};
+
+/// "[i]", the field name of a list's i-th entry.
+std::string entryName(size_t i) {
+  // Built piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on "[" + std::string.
+  std::string name = "[";
+  name += std::to_string(i);
+  name += ']';
+  return name;
+}
+
 }  // namespace
 
 SceneBuilder::SceneBuilder(Engine& engine, std::string label, Kind kind)
@@ -25,19 +47,35 @@ SceneBuilder::SceneBuilder(Engine& engine, std::string label, Kind kind)
 
 SceneBuilder::~SceneBuilder() = default;
 
-bool SceneBuilder::fail(const std::string& message) {
+bool SceneBuilder::reportFailure() {
   if (!failed_) {
     failed_ = true;
-    error_ = message;
-    Log::error("{}", message);
+    error_ = ctx_.error();
+    Log::error("{}", error_);
   }
   return false;
 }
 
+bool SceneBuilder::fail(const std::string& message) {
+  ctx_.fail(message);
+  return reportFailure();
+}
+
+bool SceneBuilder::failHere(const std::string& message) {
+  ctx_.failHere(message);
+  return reportFailure();
+}
+
+bool SceneBuilder::failAt(const std::string& where, const std::string& message) {
+  ctx_.failAt(where, message);
+  return reportFailure();
+}
+
 bool SceneBuilder::parseFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in)
-    return fail(label_ + ": cannot open the file");
+  if (!in) {
+    return fail("cannot open the file");
+  }
   std::stringstream text;
   text << in.rdbuf();
   return parseText(text.str());
@@ -54,37 +92,45 @@ size_t SceneBuilder::countObjects(const Json& doc) {
 }
 
 bool SceneBuilder::parseText(std::string_view text) {
-  try {
-    doc_ = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    return fail(label_ + ": malformed JSON: " + e.what());
+  std::string why;
+  if (!parseJson(text, doc_, why)) {
+    return fail(why);
   }
-  if (!doc_.is_object())
-    return fail(label_ + ": expected a JSON object at the top");
+  if (!doc_.is_object()) {
+    return fail("expected a JSON object at the top");
+  }
   if (kind_ == Kind::Template) {
     rootDocs_.push_back(&doc_);
   } else {
     for (const auto& [key, value] : doc_.items()) {
       if (key != "name" && key != "settings" && key != "objects") {
-        return fail(label_ + ": unknown key \"" + key + "\" at the top of the scene");
+        return fail("unknown key \"" + key + "\" at the top of the scene");
       }
     }
     if (auto it = doc_.find("name"); it != doc_.end()) {
-      if (!it->is_string())
-        return fail(label_ + ": \"name\" must be text");
+      FieldScope field(ctx_, "name");
+      if (!it->is_string()) {
+        return failHere("expected text");
+      }
       sceneName_ = it->get<std::string>();
     }
     if (auto it = doc_.find("settings"); it != doc_.end()) {
-      if (!it->is_object())
-        return fail(label_ + ": \"settings\" must be an object");
-      settings_ = *it;
+      FieldScope field(ctx_, "settings");
+      if (!it->is_object()) {
+        return failHere("expected an object");
+      }
+      // Moved out: only the object lists of the document are read after this.
+      settings_ = std::move(*it);
     }
     auto it = doc_.find("objects");
     if (it != doc_.end()) {
-      if (!it->is_array())
-        return fail(label_ + ": \"objects\" must be a list");
-      for (const Json& o : *it)
+      FieldScope field(ctx_, "objects");
+      if (!it->is_array()) {
+        return failHere("expected a list");
+      }
+      for (const Json& o : *it) {
         rootDocs_.push_back(&o);
+      }
     }
   }
   for (const Json* r : rootDocs_)
@@ -96,10 +142,11 @@ bool SceneBuilder::buildSome(size_t maxObjects) {
   size_t budget = maxObjects;
   while (!failed_ && !built() && budget > 0) {
     const size_t before = builtObjects_;
-    SceneObject* top = buildObject(*rootDocs_[nextRoot_], nullptr, "");
+    SceneObject* top = buildObject(*rootDocs_[nextRoot_], nullptr, "", nextRoot_);
     ++nextRoot_;
-    if (top != nullptr)
+    if (top != nullptr) {
       tops_.push_back(top);
+    }
     const size_t made = builtObjects_ - before;
     budget = made >= budget ? 0 : budget - made;
   }
@@ -113,36 +160,52 @@ float SceneBuilder::progress() const {
 }
 
 SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
-                                       const std::string& parentPath) {
+                                       const std::string& parentPath, size_t index) {
+  // Until its name is read an object is named by its place in its parent's list:
+  // "object /Camp, field children[2]", "field objects[2]" at the top of a scene, and
+  // nothing more for the root of a template.
+  auto failUnnamed = [&](const char* field, const std::string& message) {
+    ctx_.objectPath = parentPath;
+    ctx_.componentName.clear();
+    std::optional<FieldScope> list, entry, named;
+    if (parent != nullptr || kind_ == Kind::Scene) {
+      list.emplace(ctx_, parent != nullptr ? "children" : "objects");
+      entry.emplace(ctx_, entryName(index));
+    }
+    if (field != nullptr) {
+      named.emplace(ctx_, field);
+    }
+    return failHere(message);
+  };
   if (!doc.is_object()) {
-    fail(label_ + ": object under " + (parentPath.empty() ? "/" : parentPath) +
-         ": expected a JSON object");
+    failUnnamed(nullptr, "expected an object");
     return nullptr;
   }
   std::string name = "Object";
   if (auto it = doc.find("name"); it != doc.end()) {
     if (!it->is_string()) {
-      fail(label_ + ": object under " + (parentPath.empty() ? "/" : parentPath) +
-           ", field name: expected text");
+      failUnnamed("name", "expected text");
       return nullptr;
     }
     name = it->get<std::string>();
   }
   const std::string path = parentPath + "/" + name;
+  ctx_.objectPath = path;
 
   SceneObject* object = nullptr;
   bool placed = false;
   if (auto it = doc.find("template"); it != doc.end()) {
     // A placed copy of a template, with overrides.
+    FieldScope field(ctx_, "template");
     if (!it->is_string()) {
-      fail(label_ + ": object " + path + ", field template: expected a template name");
+      failHere("expected a template name");
       return nullptr;
     }
     std::string whyNot;
     SceneObject* original = engine_.templates().get(it->get<std::string>(), whyNot);
     if (original == nullptr) {
-      fail(label_ + ": object " + path + ", field template: no template named \"" +
-           it->get<std::string>() + "\"" + (whyNot.empty() ? "" : " (" + whyNot + ")"));
+      failHere("no template named \"" + it->get<std::string>() + "\"" +
+               (whyNot.empty() ? "" : " (" + whyNot + ")"));
       return nullptr;
     }
     object = cloneTree(engine_, *original, objects_);
@@ -162,12 +225,16 @@ SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
 
   if (auto it = doc.find("children"); it != doc.end()) {
     if (!it->is_array()) {
-      fail(label_ + ": object " + path + ", field children: expected a list");
+      ctx_.objectPath = path;
+      ctx_.componentName.clear();
+      FieldScope field(ctx_, "children");
+      failHere("expected a list");
       return nullptr;
     }
-    for (const Json& child : *it) {
-      if (buildObject(child, object, path) == nullptr)
+    for (size_t i = 0; i < it->size(); ++i) {
+      if (buildObject((*it)[i], object, path, i) == nullptr) {
         return nullptr;
+      }
     }
   }
   return object;
@@ -179,19 +246,18 @@ bool SceneBuilder::applyObjectKeys(const Json& doc, SceneObject& object, const s
   ctx_.componentName.clear();
   for (const auto& [key, value] : doc.items()) {
     if (!kObjectKeys.contains(key)) {
-      return fail(label_ + ": object " + path + ", field " + key + ": unknown field");
+      FieldScope field(ctx_, key);
+      return failHere("unknown field");
     }
   }
   auto readKey = [&](const char* key, auto& out) {
     auto it = doc.find(key);
-    if (it == doc.end())
+    if (it == doc.end()) {
       return true;
-    ctx_.pushField(key);
+    }
+    FieldScope field(ctx_, key);
     readJson(*it, out, ctx_);
-    ctx_.popField();
-    if (ctx_.failed())
-      return fail(ctx_.error());
-    return true;
+    return !ctx_.failed() || reportFailure();
   };
   std::string tag = object.tag();
   int layer = object.layer();
@@ -206,7 +272,8 @@ bool SceneBuilder::applyObjectKeys(const Json& doc, SceneObject& object, const s
     return false;
   }
   if (layer < 0 || layer > 31) {
-    return fail(label_ + ": object " + path + ", field layer: must be 0..31");
+    FieldScope field(ctx_, "layer");
+    return failHere("must be 0..31");
   }
   object.setTag(tag);
   object.setLayer(layer);
@@ -224,27 +291,37 @@ bool SceneBuilder::applyObjectKeys(const Json& doc, SceneObject& object, const s
 
 bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const std::string& path,
                                    bool placed) {
+  ctx_.objectPath = path;
+  ctx_.componentName.clear();
   if (!list.is_array()) {
-    return fail(label_ + ": object " + path + ", field components: expected a list");
+    FieldScope field(ctx_, "components");
+    return failHere("expected a list");
   }
   for (const Json& entry : list) {
-    if (!entry.is_object()) {
-      return fail(label_ + ": object " + path + ", field components: expected objects");
+    ctx_.componentName.clear();
+    std::string typeName;
+    const ComponentType* type = nullptr;
+    {
+      FieldScope field(ctx_, "components");
+      if (!entry.is_object()) {
+        return failHere("expected objects");
+      }
+      auto typeIt = entry.find("type");
+      if (typeIt == entry.end() || !typeIt->is_string()) {
+        return failHere("a component without \"type\"");
+      }
+      typeName = typeIt->get<std::string>();
+      type = engine_.registry().find(typeName);
+      if (type == nullptr) {
+        return failHere("unknown component type \"" + typeName + "\"");
+      }
     }
-    auto typeIt = entry.find("type");
-    if (typeIt == entry.end() || !typeIt->is_string()) {
-      return fail(label_ + ": object " + path + ", field components: a component without \"type\"");
-    }
-    const std::string typeName = typeIt->get<std::string>();
-    const ComponentType* type = engine_.registry().find(typeName);
-    if (type == nullptr) {
-      return fail(label_ + ": object " + path + ", field components: unknown component type \"" +
-                  typeName + "\"");
-    }
+    // The component's own keys are named as its fields: "field Recorder.enabled".
+    ctx_.componentName = typeName;
     for (const auto& [key, value] : entry.items()) {
       if (!kComponentKeys.contains(key)) {
-        return fail(label_ + ": object " + path + ", field " + typeName + "." + key +
-                    ": unknown field");
+        FieldScope field(ctx_, key);
+        return failHere("unknown field");
       }
     }
     Component* component = placed ? object.component(typeName) : nullptr;
@@ -252,25 +329,24 @@ bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const 
       component = &object.addComponent(*type);
     if (auto it = entry.find("enabled"); it != entry.end()) {
       if (!it->is_boolean()) {
-        return fail(label_ + ": object " + path + ", field " + typeName +
-                    ".enabled: expected true or false");
+        FieldScope field(ctx_, "enabled");
+        return failHere("expected true or false");
       }
       component->setEnabled(it->get<bool>());
     }
     if (auto it = entry.find("fields"); it != entry.end()) {
       if (!it->is_object()) {
-        return fail(label_ + ": object " + path + ", field " + typeName +
-                    ".fields: expected an object");
+        FieldScope field(ctx_, "fields");
+        return failHere("expected an object");
       }
-      ctx_.objectPath = path;
-      ctx_.componentName = typeName;
       JsonFieldReader reader(*it, ctx_);
       type->readFields(*component, reader);
       reader.checkUnknown();
-      ctx_.componentName.clear();
-      if (ctx_.failed())
-        return fail(ctx_.error());
+      if (ctx_.failed()) {
+        return reportFailure();
+      }
     }
+    ctx_.componentName.clear();
   }
   return true;
 }
@@ -324,44 +400,42 @@ bool SceneBuilder::finish() {
   for (auto& ref : ctx_.refs) {
     SceneObject* target = resolve(ref.path);
     if (target == nullptr) {
-      return fail(label_ + ": " + ref.where + ": no object at \"" + ref.path + "\"");
+      return failAt(ref.where, "no object at \"" + ref.path + "\"");
     }
     if (!ref.assign(target)) {
-      return fail(label_ + ": " + ref.where + ": " + ref.path + " has no " + ref.wanted);
+      return failAt(ref.where, ref.path + " has no " + ref.wanted);
     }
   }
   for (auto& b : ctx_.bindings) {
     SceneObject* target = b.binding->target.get();
     if (target == nullptr) {
-      return fail(label_ + ": " + b.where + ": the binding names no target object");
+      return failAt(b.where, "the binding names no target object");
     }
     if (b.binding->targetsObjectItself()) {
       const auto& args = b.binding->args;
       const bool oneSwitchAtMost =
           args.empty() || (args.size() == 1 && std::holds_alternative<bool>(args.front()));
       if (b.binding->method != MethodBinding::kSetActive || !oneSwitchAtMost) {
-        return fail(label_ + ": " + b.where + ": an object binding is \"" +
-                    MethodBinding::kSetActive + "\" with one switch");
+        return failAt(b.where, std::string("an object binding is \"") + MethodBinding::kSetActive +
+                                   "\" with one switch");
       }
       continue;
     }
     const ComponentType* type = engine_.registry().find(b.binding->component);
     if (type == nullptr) {
-      return fail(label_ + ": " + b.where + ": unknown component type \"" + b.binding->component +
-                  "\"");
+      return failAt(b.where, "unknown component type \"" + b.binding->component + "\"");
     }
     if (target->component(b.binding->component) == nullptr) {
-      return fail(label_ + ": " + b.where + ": " + target->path() + " has no " +
-                  b.binding->component);
+      return failAt(b.where, target->path() + " has no " + b.binding->component);
     }
     const MethodInfo* method = type->method(b.binding->method);
     if (method == nullptr) {
-      return fail(label_ + ": " + b.where + ": " + b.binding->component +
-                  " has no operation named \"" + b.binding->method + "\"");
+      return failAt(b.where,
+                    b.binding->component + " has no operation named \"" + b.binding->method + "\"");
     }
     if (static_cast<int>(b.binding->args.size()) > method->arity) {
-      return fail(label_ + ": " + b.where + ": " + b.binding->component + "." + b.binding->method +
-                  " takes " + std::to_string(method->arity) + " argument(s)");
+      return failAt(b.where, b.binding->component + "." + b.binding->method + " takes " +
+                                 std::to_string(method->arity) + " argument(s)");
     }
   }
   ctx_.refs.clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/data/FieldCodecs.h"
@@ -51,6 +52,8 @@ class SceneBuilder {
   const std::string& error() const { return error_; }
   const std::string& sceneName() const { return sceneName_; }
   const Json& settings() const { return settings_; }
+  /// The settings block, passed to the caller (settings() is empty afterwards).
+  Json takeSettings() { return std::exchange(settings_, Json::object()); }
 
   /// The built objects, parents before children; ownership passes to the caller.
   std::vector<std::unique_ptr<SceneObject>> take();
@@ -58,11 +61,18 @@ class SceneBuilder {
   const std::vector<SceneObject*>& tops() const { return tops_; }
 
  private:
-  SceneObject* buildObject(const Json& doc, SceneObject* parent, const std::string& parentPath);
+  /// Builds the `index`th object of its parent's "children" (or of the scene's "objects").
+  SceneObject* buildObject(const Json& doc, SceneObject* parent, const std::string& parentPath,
+                           size_t index);
   bool applyObjectKeys(const Json& doc, SceneObject& object, const std::string& path, bool placed);
   bool applyComponents(const Json& list, SceneObject& object, const std::string& path, bool placed);
   SceneObject* resolve(const std::string& path);
-  bool fail(const std::string& message);
+  // Every fault is worded by the reading context, so each message names the file, object
+  // and field the same way; these record it there and log it once. False, for returning.
+  bool fail(const std::string& message);      // the file as a whole
+  bool failHere(const std::string& message);  // the object and field being read
+  bool failAt(const std::string& where, const std::string& message);  // a place noted earlier
+  bool reportFailure();  // the context's error, recorded by whatever read a field
   static size_t countObjects(const Json& doc);
 
   Engine& engine_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -50,10 +51,20 @@ uint64_t align4(uint64_t n) {
   return (n + 3) & ~uint64_t{3};
 }
 
-/// Why tile data cannot be handed to Detour, or null when it can: Detour trusts the counts
-/// in the tile header, so they must describe exactly the bytes there are, and every
-/// polygon corner must be one of the tile's vertices.
-const char* tileProblem(const std::vector<unsigned char>& data) {
+/// Reads the `index`th record of type T from a section of the tile starting at `offset`.
+template <class T>
+T recordAt(const std::vector<unsigned char>& data, uint64_t offset, uint64_t index) {
+  T record;
+  std::memcpy(&record, data.data() + offset + sizeof(T) * index, sizeof(T));
+  return record;
+}
+
+/// Why tile data cannot be handed to Detour, or empty when it can. Detour trusts the tile
+/// completely: the counts in its header must describe exactly the bytes there are, and
+/// every index inside it (polygon corners and neighbours, links, detail meshes and their
+/// triangles, bounding-volume nodes, off-mesh connections) must stay within its section,
+/// or a query or an agent joining the crowd reads past the tile.
+std::string tileProblem(const std::vector<unsigned char>& data) {
   if (data.size() < sizeof(dtMeshHeader)) {
     return "tile shorter than its header";
   }
@@ -70,35 +81,123 @@ const char* tileProblem(const std::vector<unsigned char>& data) {
       return "tile counts out of range";
     }
   }
+  // Detour threads its free list through the links, starting with the last one.
+  if (header.maxLinkCount == 0) {
+    return "tile without links";
+  }
   auto section = [](uint64_t size, int count) {
     return align4(size * static_cast<uint64_t>(count));
   };
   const uint64_t polysAt =
       align4(sizeof(dtMeshHeader)) + section(sizeof(float) * 3, header.vertCount);
-  const uint64_t expected = polysAt + section(sizeof(dtPoly), header.polyCount) +
-                            section(sizeof(dtLink), header.maxLinkCount) +
-                            section(sizeof(dtPolyDetail), header.detailMeshCount) +
-                            section(sizeof(float) * 3, header.detailVertCount) +
-                            section(4, header.detailTriCount) +
-                            section(sizeof(dtBVNode), header.bvNodeCount) +
-                            section(sizeof(dtOffMeshConnection), header.offMeshConCount);
+  const uint64_t linksAt = polysAt + section(sizeof(dtPoly), header.polyCount);
+  const uint64_t detailMeshesAt = linksAt + section(sizeof(dtLink), header.maxLinkCount);
+  const uint64_t detailVertsAt =
+      detailMeshesAt + section(sizeof(dtPolyDetail), header.detailMeshCount);
+  const uint64_t detailTrisAt = detailVertsAt + section(sizeof(float) * 3, header.detailVertCount);
+  const uint64_t bvNodesAt = detailTrisAt + section(4, header.detailTriCount);
+  const uint64_t offMeshAt = bvNodesAt + section(sizeof(dtBVNode), header.bvNodeCount);
+  const uint64_t expected =
+      offMeshAt + section(sizeof(dtOffMeshConnection), header.offMeshConCount);
   if (expected != data.size()) {
     return "tile sections do not add up to its size";
   }
+
+  // Polygons below offMeshBase are ground, the rest one per off-mesh connection.
+  const int groundCount = header.offMeshBase;
+  if (groundCount < 0 || groundCount > header.polyCount ||
+      header.polyCount - groundCount != header.offMeshConCount) {
+    return fmt::format("tile off-mesh polygons start at {} of {} for {} off-mesh connections",
+                       header.offMeshBase, header.polyCount, header.offMeshConCount);
+  }
+  if (header.detailMeshCount < groundCount) {
+    return fmt::format("tile has {} detail meshes for {} polygons", header.detailMeshCount,
+                       groundCount);
+  }
+  auto inLinks = [&](unsigned int link) {
+    return link == DT_NULL_LINK || link < static_cast<unsigned int>(header.maxLinkCount);
+  };
   for (int i = 0; i < header.polyCount; ++i) {
-    dtPoly poly;
-    std::memcpy(&poly, data.data() + polysAt + sizeof(dtPoly) * static_cast<uint64_t>(i),
-                sizeof(poly));
-    if (poly.vertCount > DT_VERTS_PER_POLYGON) {
-      return "tile polygon with too many corners";
+    const auto poly = recordAt<dtPoly>(data, polysAt, static_cast<uint64_t>(i));
+    const bool ground = i < groundCount;
+    const int wantedType = ground ? DT_POLYTYPE_GROUND : DT_POLYTYPE_OFFMESH_CONNECTION;
+    if (poly.getType() != wantedType) {
+      return fmt::format("tile polygon {} is of the wrong kind", i);
+    }
+    if (ground ? poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON
+               : poly.vertCount != 2) {
+      return fmt::format("tile polygon {} has {} corners", i, poly.vertCount);
+    }
+    if (!inLinks(poly.firstLink)) {
+      return fmt::format("tile polygon {} starts at link {} of {}", i, poly.firstLink,
+                         header.maxLinkCount);
     }
     for (int k = 0; k < poly.vertCount; ++k) {
       if (poly.verts[k] >= header.vertCount) {
-        return "tile polygon corner out of range";
+        return fmt::format("tile polygon {} corner {} is vertex {} of {}", i, k, poly.verts[k],
+                           header.vertCount);
+      }
+      // 0 is no neighbour; an outside link names a side of the tile, not a polygon.
+      const unsigned short nei = poly.neis[k];
+      if (nei != 0 && (nei & DT_EXT_LINK) == 0 && nei > header.polyCount) {
+        return fmt::format("tile polygon {} neighbour {} is polygon {} of {}", i, k, nei - 1,
+                           header.polyCount);
       }
     }
   }
-  return nullptr;
+  for (int i = 0; i < header.maxLinkCount; ++i) {
+    const auto link = recordAt<dtLink>(data, linksAt, static_cast<uint64_t>(i));
+    if (!inLinks(link.next)) {
+      return fmt::format("tile link {} goes on to link {} of {}", i, link.next,
+                         header.maxLinkCount);
+    }
+  }
+  for (int i = 0; i < header.detailMeshCount; ++i) {
+    const auto detail = recordAt<dtPolyDetail>(data, detailMeshesAt, static_cast<uint64_t>(i));
+    if (uint64_t{detail.vertBase} + detail.vertCount >
+            static_cast<uint64_t>(header.detailVertCount) ||
+        uint64_t{detail.triBase} + detail.triCount > static_cast<uint64_t>(header.detailTriCount)) {
+      return fmt::format(
+          "tile detail mesh {} reaches past the detail vertices ({}) or triangles ({})", i,
+          header.detailVertCount, header.detailTriCount);
+    }
+    if (i >= groundCount) {
+      continue;
+    }
+    // A triangle corner is one of the polygon's corners, then one of the detail vertices.
+    const auto poly = recordAt<dtPoly>(data, polysAt, static_cast<uint64_t>(i));
+    const int corners = poly.vertCount + detail.vertCount;
+    for (int t = 0; t < detail.triCount; ++t) {
+      const uint64_t at = detailTrisAt + (uint64_t{detail.triBase} + t) * 4;
+      for (int k = 0; k < 3; ++k) {
+        if (data[at + k] >= corners) {
+          return fmt::format("tile detail mesh {} triangle {} corner {} is {} of {}", i, t, k,
+                             data[at + k], corners);
+        }
+      }
+    }
+  }
+  for (int i = 0; i < header.bvNodeCount; ++i) {
+    const auto node = recordAt<dtBVNode>(data, bvNodesAt, static_cast<uint64_t>(i));
+    // A leaf names a polygon; any other node holds how far ahead its subtree ends, which
+    // is at most the end of the tree.
+    if (node.i >= 0 && node.i >= header.polyCount) {
+      return fmt::format("tile bounding-volume node {} names polygon {} of {}", i, node.i,
+                         header.polyCount);
+    }
+    if (node.i < 0 && -static_cast<int64_t>(node.i) > header.bvNodeCount - i) {
+      return fmt::format("tile bounding-volume node {} skips {} nodes, past the last of {}", i,
+                         -static_cast<int64_t>(node.i), header.bvNodeCount);
+    }
+  }
+  for (int i = 0; i < header.offMeshConCount; ++i) {
+    const auto con = recordAt<dtOffMeshConnection>(data, offMeshAt, static_cast<uint64_t>(i));
+    if (con.poly < groundCount || con.poly >= header.polyCount) {
+      return fmt::format("tile off-mesh connection {} names polygon {}, not one of {}..{}", i,
+                         con.poly, groundCount, header.polyCount - 1);
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -161,7 +260,7 @@ std::optional<std::vector<unsigned char>> NavMeshCache::load(uint64_t hash) cons
   if (fnv1a(kFnvOffset, data.data(), data.size()) != header.checksum) {
     return reject("contents damaged (checksum mismatch)");
   }
-  if (const char* problem = tileProblem(data)) {
+  if (const std::string problem = tileProblem(data); !problem.empty()) {
     return reject(problem);
   }
   return data;

@@ -11,6 +11,7 @@
 #include "frontend/audio/SoundSynth.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/core/Log.h"
+#include "support/TempFolder.h"
 
 namespace rl {
 namespace {
@@ -85,15 +86,8 @@ TEST(SoundSynthTest, SoundsOfOneFamilyDiffer) {
 
 class SoundCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("ridgeline-sound-cache-" +
-              std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-  fs::path folder;
+  rl::test::TempFolder scratch{"sound-cache"};
+  fs::path folder = scratch / "sounds";
 };
 
 TEST_F(SoundCacheTest, MakesEveryFileOnceAndAgainForANewGenerator) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/PlatformModules.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -59,11 +61,46 @@ TEST_F(AudioClipsTest, BadClipFilesAreLoggedOnceEachAndSkipped) {
   LogCapture log;
   EXPECT_EQ(clips.loadFolder(std::filesystem::path(RIDGELINE_TEST_DATA) / "audio_bad"), 1);
   EXPECT_TRUE(clips.find("ok_clip"));
-  EXPECT_EQ(log.lines().size(), 4u);
+  EXPECT_EQ(log.lines().size(), 5u);
   EXPECT_TRUE(log.contains("b_no_length.json: needs \"length\""));
   EXPECT_TRUE(log.contains("c_negative.json: \"length\" must be"));
-  EXPECT_TRUE(log.contains("d_broken.json: not valid JSON"));
+  EXPECT_TRUE(log.contains("d_broken.json: malformed JSON"));
   EXPECT_TRUE(log.contains("e_samples.json: \"samples\" must be a list of numbers"));
+  EXPECT_TRUE(log.contains("f_beyond_a_double.json: malformed JSON"));
+}
+
+TEST(AudioClipDescription, ValuesOutsideTheirRangesRefuseTheClipNamingTheField) {
+  struct Case {
+    const char* json;
+    const char* field;  // named in the error; null when the clip is good
+  };
+  const Case cases[] = {
+      {R"({"length": 0.4, "frequency": 384000, "channels": 8})", nullptr},
+      {R"({"frequency": 1, "channels": 1, "samples": [0, 0]})", nullptr},
+      {R"({"length": 0})", nullptr},
+      {R"({"length": 0.4, "frequency": 384001})", "frequency"},
+      {R"({"length": 0.4, "frequency": 4294967297})", "frequency"},
+      {R"({"length": 0.4, "frequency": -1})", "frequency"},
+      {R"({"length": 0.4, "channels": 9})", "channels"},
+      {R"({"length": 0.4, "channels": 0})", "channels"},
+      {R"({"frequency": 2000000000, "channels": 2, "samples": [0]})", "frequency"},
+      {R"({"frequency": 44100, "channels": 2147483647, "samples": [0]})", "channels"},
+      {R"({"length": 1e300})", "length"},
+      {R"({"length": -0.5})", "length"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    AudioClip clip;
+    std::string error;
+    const bool ok = AudioClips::parseClip(Json::parse(c.json), clip, error);
+    if (c.field == nullptr) {
+      EXPECT_TRUE(ok) << error;
+      EXPECT_TRUE(std::isfinite(clip.length) && clip.length >= 0);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_NE(error.find(fmt::format("\"{}\"", c.field)), std::string::npos) << error;
+    }
+  }
 }
 
 TEST_F(AudioClipsTest, UnknownNameLookedUpInCodeIsLoggedOnce) {

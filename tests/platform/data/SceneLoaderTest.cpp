@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/SceneManager.h"
 #include "support/Recorder.h"
+#include "support/TempFolder.h"
 
 namespace rl::test {
 namespace {
@@ -179,10 +183,44 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, SceneLoaderErrorTest,
     ::testing::Values(
         BadScene{"malformed", R"({"objects": [)", "bad: malformed JSON"},
+        BadScene{"number_beyond_a_double",
+                 R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+                 "bad: malformed JSON"},
+        BadScene{"setting_beyond_a_double", R"({"settings": {"gravity": -1e999}})",
+                 "bad: malformed JSON"},
         BadScene{"top_key", R"({"object": []})",
                  "bad: unknown key \"object\" at the top of the scene"},
+        BadScene{"scene_name", R"({"name": 5})", "bad: field name: expected text"},
+        BadScene{"settings", R"({"settings": []})", "bad: field settings: expected an object"},
+        BadScene{"objects", R"({"objects": {}})", "bad: field objects: expected a list"},
+        BadScene{"top_entry", R"({"objects": [{"name": "A"}, 3]})",
+                 "bad: field objects[1]: expected an object"},
+        BadScene{"child_entry", R"({"objects": [{"name": "A", "children": [{"name": "B"}, []]}]})",
+                 "bad: object /A, field children[1]: expected an object"},
+        BadScene{"child_name", R"({"objects": [{"name": "A", "children": [{"name": 7}]}]})",
+                 "bad: object /A, field children[0].name: expected text"},
+        BadScene{"children", R"({"objects": [{"name": "A", "children": {}}]})",
+                 "bad: object /A, field children: expected a list"},
         BadScene{"object_field", R"({"objects": [{"name": "A", "speed": 1}]})",
                  "bad: object /A, field speed: unknown field"},
+        BadScene{"template_name", R"({"objects": [{"name": "A", "template": 1}]})",
+                 "bad: object /A, field template: expected a template name"},
+        BadScene{"component_entry", R"({"objects": [{"name": "A", "components": [1]}]})",
+                 "bad: object /A, field components: expected objects"},
+        BadScene{"component_without_type", R"({"objects": [{"name": "A", "components": [{}]}]})",
+                 "bad: object /A, field components: a component without \"type\""},
+        BadScene{
+            "component_key",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "field": {}}]}]})",
+            "bad: object /A, field Recorder.field: unknown field"},
+        BadScene{
+            "component_enabled",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "enabled": 1}]}]})",
+            "bad: object /A, field Recorder.enabled: expected true or false"},
+        BadScene{
+            "component_fields",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": []}]}]})",
+            "bad: object /A, field Recorder.fields: expected an object"},
         BadScene{"layer", R"({"objects": [{"name": "A", "layer": 32}]})",
                  "bad: object /A, field layer: must be 0..31"},
         BadScene{"component_type",
@@ -199,11 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{
             "missing_ref",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"other": "/B"}}]}]})",
-            "no object at \"/B\""},
+            "bad: object /A, field Recorder.other: no object at \"/B\""},
         BadScene{
             "ref_without_component",
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"peer": "/B"}}]}, {"name": "B"}]})",
-            "/B has no Recorder"},
+            "bad: object /A, field Recorder.peer: /B has no Recorder"},
         BadScene{"template", R"({"objects": [{"name": "A", "template": "Ghost"}]})",
                  "bad: object /A, field template: no template named \"Ghost\""},
         BadScene{
@@ -223,6 +261,101 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"onFire": [{"target": "/A", "component": "Recorder", "method": "Bump", "args": [1]}]}}]}]})",
             "Recorder.Bump takes 0 argument(s)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+/// `levels` of `open`, one `inner` and as many `close`.
+std::string nested(int levels, const std::string& open, const std::string& inner,
+                   const std::string& close) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) {
+    text += open;
+  }
+  text += inner;
+  for (int i = 0; i < levels; ++i) {
+    text += close;
+  }
+  return text;
+}
+
+TEST_F(SceneLoaderTest, ADocumentNestedTooDeepIsRefusedWithOneLine) {
+  struct Case {
+    const char* what;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"children",
+       R"({"objects": [)" + nested(10000, R"({"name": "A", "children": [)", "", "]}") + "]}"},
+      {"settings", R"({"settings": )" + nested(10000, R"({"a": )", "1", "}") + "}"},
+      {"a field's list",
+       R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"label": )" +
+           nested(10000, "[", "", "]") + "}}]}]}"},
+  };
+  ASSERT_TRUE(scenes().loadScene("Front"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    EXPECT_FALSE(scenes().loadSceneText("deep", c.json));
+    EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.contains("deep: nested deeper than"))
+        << (log.lines().empty() ? "(nothing logged)" : log.lines().front().text);
+    EXPECT_EQ(scenes().activeScene().name, "Front");
+  }
+
+  // A hundred levels of objects is deep for a level but well within the limit.
+  EXPECT_TRUE(scenes().loadSceneText(
+      "deep", R"({"objects": [)" + nested(100, R"({"name": "A", "children": [)", "", "]}") + "]}"));
+  EXPECT_NE(engine.find("/A" + nested(99, "/A", "", "")), nullptr);
+}
+
+/// A data root of its own holding a one-scene index, the scene and the template it places,
+/// so a test can break any of the files the game reads at start.
+class SceneFiles {
+ public:
+  SceneFiles() {
+    put("scenes/index.json", R"({"scenes": ["Yard"]})");
+    put("scenes/Yard.json", R"({"objects": [{"name": "Box", "template": "Crate"}]})");
+    put("templates/Crate.json", R"({"name": "Crate", "position": [0, 1, 0]})");
+  }
+  void put(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((root_ / path).parent_path());
+    std::ofstream(root_ / path, std::ios::binary | std::ios::trunc) << text;
+  }
+  /// Reads the index and loads the yard, as the game does at start.
+  bool loadYard() {
+    EngineFixture fixture(root_.string());
+    return fixture.engine.scenes().readIndex() && fixture.engine.scenes().loadScene("Yard");
+  }
+
+ private:
+  test::TempFolder scratch_{"scenes"};
+  const std::filesystem::path& root_ = scratch_.path();
+};
+
+TEST(SceneFilesTest, ANumberBeyondADoubleRefusesTheFileWithOneLineNamingIt) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"scenes/index.json", R"({"scenes": ["Yard"], "version": 1e999})",
+       "scenes/index.json: malformed JSON"},
+      {"scenes/Yard.json", R"({"objects": [{"name": "Box", "position": [0, -1e999, 0]}]})",
+       "scenes/Yard.json: malformed JSON"},
+      {"templates/Crate.json", R"({"name": "Crate", "layer": 1E+999})",
+       "templates/Crate.json: malformed JSON"},
+  };
+  EXPECT_TRUE(SceneFiles().loadYard()) << "the files as they are load";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SceneFiles files;
+    files.put(c.file, c.text);
+    LogCapture log;
+    EXPECT_FALSE(files.loadYard());
+    EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.contains(c.logged))
+        << (log.lines().empty() ? "(nothing logged)" : log.lines().front().text);
+  }
+}
 
 }  // namespace
 }  // namespace rl::test

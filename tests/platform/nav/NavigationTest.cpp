@@ -1,7 +1,9 @@
 #include "platform/nav/Navigation.h"
 
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -478,6 +480,56 @@ TEST(NavigationCacheTest, QuickBakeIsNotStored) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+/// The sections of one Detour tile inside its bytes, laid out as the cache stores them.
+struct TileSections {
+  explicit TileSections(std::vector<unsigned char>& data) {
+    auto* at = data.data();
+    header = reinterpret_cast<dtMeshHeader*>(at);
+    auto take = [&at](size_t bytes) {
+      unsigned char* section = at;
+      at += (bytes + 3) & ~size_t{3};
+      return section;
+    };
+    take(sizeof(dtMeshHeader));
+    take(sizeof(float) * 3 * static_cast<size_t>(header->vertCount));
+    polys = reinterpret_cast<dtPoly*>(take(sizeof(dtPoly) * count(header->polyCount)));
+    links = reinterpret_cast<dtLink*>(take(sizeof(dtLink) * count(header->maxLinkCount)));
+    detailMeshes = reinterpret_cast<dtPolyDetail*>(
+        take(sizeof(dtPolyDetail) * count(header->detailMeshCount)));
+    take(sizeof(float) * 3 * count(header->detailVertCount));
+    detailTris = take(4 * count(header->detailTriCount));
+    bvNodes = reinterpret_cast<dtBVNode*>(take(sizeof(dtBVNode) * count(header->bvNodeCount)));
+  }
+  static size_t count(int n) { return static_cast<size_t>(n); }
+  /// The first leaf (a node naming a polygon), or the first escape node.
+  dtBVNode& bvNode(bool leaf) const {
+    for (int i = 0; i < header->bvNodeCount; ++i) {
+      if ((bvNodes[i].i >= 0) == leaf) {
+        return bvNodes[i];
+      }
+    }
+    throw std::logic_error("no such bounding-volume node");
+  }
+
+  dtMeshHeader* header;
+  dtPoly* polys;
+  dtLink* links;
+  dtPolyDetail* detailMeshes;
+  unsigned char* detailTris;
+  dtBVNode* bvNodes;
+};
+
+/// Changes the stored tile and stores it again under a fresh checksum, as a file damaged
+/// before it was checksummed would be.
+void rewriteTile(const std::filesystem::path& file, uint64_t hash,
+                 void (*change)(TileSections& tile)) {
+  const NavMeshCache cache(file.parent_path());
+  std::vector<unsigned char> data = *cache.load(hash);
+  TileSections sections(data);
+  change(sections);
+  cache.store(hash, data);
+}
+
 TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
   struct Damage {
     const char* what;
@@ -518,6 +570,51 @@ TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
          NavMeshCache(f.parent_path()).store(hash, std::vector<unsigned char>(400, 7));
        },
        "not a navigation tile of this version"},
+      {"a bounding-volume leaf naming a polygon past the last",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) { t.bvNode(true).i = 2053; });
+       },
+       "names polygon 2053 of"},
+      {"a bounding-volume escape past the last node",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) { t.bvNode(false).i = -100000; });
+       },
+       "skips 100000 nodes"},
+      {"a polygon corner past the last vertex",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) { t.polys[0].verts[1] = 60000; });
+       },
+       "polygon 0 corner 1"},
+      {"a polygon neighbour past the last polygon",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) {
+           t.polys[1].neis[0] = static_cast<unsigned short>(t.header->polyCount + 1);
+         });
+       },
+       "polygon 1 neighbour 0"},
+      {"a link past the last link",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) { t.links[0].next = 0x7fffffff; });
+       },
+       "tile link 0 goes on to link 2147483647"},
+      {"a detail mesh reaching past the detail triangles",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) {
+           t.detailMeshes[0].triBase = static_cast<unsigned int>(t.header->detailTriCount);
+         });
+       },
+       "detail mesh 0 reaches past"},
+      {"a detail triangle corner past its mesh",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash,
+                     [](TileSections& t) { t.detailTris[t.detailMeshes[0].triBase * 4] = 250; });
+       },
+       "detail mesh 0 triangle"},
+      {"off-mesh connections starting past the last polygon",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) { t.header->offMeshBase = 2053; });
+       },
+       "off-mesh polygons"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
@@ -535,16 +632,19 @@ TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
     const std::filesystem::path file = NavMeshCache(folder).fileFor(hash);
     d.apply(file, hash);
 
+    // An agent joins the crowd right after the mesh loads, so a tile Detour cannot use
+    // would crash the load.
     World w(folder);
     w.nav->options().cacheBakesSlowerThanMs = 0;
     LogCapture log;
-    ASSERT_TRUE(w.load({floorObject(), wallObject()}));
+    ASSERT_TRUE(w.load({floorObject(), wallObject(), agentObject("Walker", {-5, 0, 0})}));
     EXPECT_EQ(log.count("navigation cache"), 1);
     EXPECT_TRUE(log.contains(d.logged));
     EXPECT_TRUE(log.contains("baking again"));
     EXPECT_TRUE(w.nav->hasNavMesh());
     EXPECT_FALSE(w.nav->lastBake().fromCache);
     EXPECT_EQ(w.nav->lastBake().polygonCount, polygons);
+    EXPECT_TRUE(w.agent("Walker").isOnNavMesh());
     // The fresh bake replaced the bad file.
     EXPECT_TRUE(NavMeshCache(folder).load(hash).has_value());
   }
