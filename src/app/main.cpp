@@ -11,6 +11,7 @@
 #include "app/Demo.h"
 #include "app/Runner.h"
 #include "frontend/GameWindow.h"
+#include "frontend/audio/SoundLayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
       if (!engine.scenes().loadScene(cli.scene >= 0 ? cli.scene : 0)) {
         return 2;
       }
+      game->addLayer(std::make_unique<rl::SoundLayer>(engine.dataRoot()));
       return game->run();
     }
     rl::Log::warning("{}; running the headless demo", why);
