@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/core/SceneManager.h"
 #include "platform/data/ObjectCloner.h"
@@ -25,9 +26,10 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
   // Objects go first: their onDisable/onDestroy may still talk to services.
+  // The list of roots is taken whole: erasing each root from it in turn would cost the
+  // square of their number.
   destroyingAll_ = true;
-  for (SceneObject* root : std::vector<SceneObject*>(roots_))
-    destroyNow(*root);
+  destroyTakenRoots(std::exchange(roots_, {}));
   templates_.reset();
   objects_.clear();
   serviceOrder_.clear();
@@ -394,8 +396,17 @@ void Engine::destroySceneObjects() {
   for (SceneObject* root : roots_)
     (root->keepAcrossScenes() ? kept : doomed).push_back(root);
   roots_ = std::move(kept);
-  for (SceneObject* root : doomed)
-    destroyTreeNow(*root);
+  destroyTakenRoots(doomed);
+}
+
+void Engine::destroyTakenRoots(const std::vector<SceneObject*>& doomed) {
+  // Held weakly: one root's onDestroy may destroy another before its turn comes.
+  const std::vector<Ref<SceneObject>> queue(doomed.begin(), doomed.end());
+  for (const Ref<SceneObject>& ref : queue) {
+    if (SceneObject* root = ref.get()) {
+      destroyTreeNow(*root);
+    }
+  }
 }
 
 void Engine::runDeferredDestroys() {

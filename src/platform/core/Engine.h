@@ -138,6 +138,8 @@ class Engine {
   void destroyNow(SceneObject& object);
   /// destroyNow without taking the object off the list of roots.
   void destroyTreeNow(SceneObject& object);
+  /// Destroys top-level objects already taken off the list of roots, in their order.
+  void destroyTakenRoots(const std::vector<SceneObject*>& doomed);
   void destroyComponentNow(Component& c);
   void removeFromStore(SceneObject& object);
   void compactLive();
