@@ -25,6 +25,8 @@ constexpr const char* kFilePathKey = "FilePath";
 
 void Localize::LoadKey() {
   SceneObject& self = object();
+  // Pictures come through the resource service; without it none is found.
+  const Resources* resources = engine().service<Resources>();
 
   if (Component* label = self.component(kLabelType)) {
     const std::string text = Localization::Get(&self, Key);
@@ -34,16 +36,18 @@ void Localize::LoadKey() {
   }
 
   if (Component* image = self.component(kImageType)) {
+    const std::string path = Localization::Get(&self, Key);
     const std::optional<ImageResource> sprite =
-        Resources::of(engine()).loadSprite(Localization::Get(&self, Key));
+        resources != nullptr ? resources->loadSprite(path) : std::nullopt;
     setWidgetField(*image, kImageField, sprite ? sprite->path : "");
     return;
   }
 
   if (Component* rawImage = self.component(kRawImageType)) {
     filePath = Localization::Get(&self, kFilePathKey);
+    const std::string path = filePath + Localization::Get(&self, Key);
     const std::optional<ImageResource> texture =
-        Resources::of(engine()).loadTexture(filePath + Localization::Get(&self, Key));
+        resources != nullptr ? resources->loadTexture(path) : std::nullopt;
     setWidgetField(*rawImage, kRawImageField, texture ? texture->path : "");
   }
 }
@@ -59,6 +63,7 @@ bool Localize::setWidgetField(Component& widget, const char* field, const std::s
   }
   const Json update = {{field, value}};
   ReadContext context;
+  context.engine = &engine();
   context.file = "Localize";
   context.objectPath = object().path();
   context.componentName = type.name;

@@ -10,7 +10,6 @@
 
 namespace rl {
 namespace {
-Engine* gCurrent = nullptr;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 }  // namespace
 
@@ -19,10 +18,7 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       sequences_(time_),
       scenes_(std::make_unique<SceneManager>(*this)),
-      templates_(std::make_unique<TemplateStore>(*this)),
-      previous_(gCurrent) {
-  gCurrent = this;
-}
+      templates_(std::make_unique<TemplateStore>(*this)) {}
 
 Engine::~Engine() {
   // Objects go first: their onDisable/onDestroy may still talk to services.
@@ -34,12 +30,6 @@ Engine::~Engine() {
   objects_.clear();
   serviceOrder_.clear();
   services_.clear();
-  if (gCurrent == this)
-    gCurrent = previous_;
-}
-
-Engine* Engine::current() {
-  return gCurrent;
 }
 
 // ---- objects ------------------------------------------------------------------------

@@ -41,9 +41,6 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  /// The engine most recently made (and not yet destroyed).
-  static Engine* current();
-
   const std::filesystem::path& dataRoot() const { return config_.dataRoot; }
   ComponentRegistry& registry() { return registry_; }
   Time& time() { return time_; }
@@ -177,7 +174,6 @@ class Engine {
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
-  Engine* previous_ = nullptr;
 };
 
 template <class T>

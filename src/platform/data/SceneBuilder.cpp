@@ -20,6 +20,7 @@ const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "f
 
 SceneBuilder::SceneBuilder(Engine& engine, std::string label, Kind kind)
     : engine_(engine), label_(std::move(label)), kind_(kind) {
+  ctx_.engine = &engine_;
   ctx_.file = label_;
 }
 

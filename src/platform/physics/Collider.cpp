@@ -18,7 +18,7 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 void Collider::refreshShape() {
-  if (Physics* physics = Physics::of(engine()); physics != nullptr && inWorld_) {
+  if (Physics* physics = engine().service<Physics>(); physics != nullptr && inWorld_) {
     physics->rebuild(object());
   }
 }
@@ -48,21 +48,21 @@ void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int
 
 void Collider::onEnable() {
   inWorld_ = true;
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     physics->rebuild(object());
   }
 }
 
 void Collider::onDisable() {
   inWorld_ = false;
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     physics->forgetContacts(*this);
     physics->rebuild(object());
   }
 }
 
 void Collider::onDestroy() {
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     physics->forgetCollider(*this);
   }
 }

@@ -1132,10 +1132,6 @@ struct Physics::World {
 Physics::Physics() : world_(std::make_unique<World>()) {}
 Physics::~Physics() = default;
 
-Physics* Physics::of(Engine& engine) {
-  return engine.service<Physics>();
-}
-
 void Physics::onPhysicsStep(Engine&, float step) {
   if (!(step > 0)) {
     return;

@@ -117,14 +117,14 @@ void RigidBody::stop() {
 
 void RigidBody::onEnable() {
   inWorld_ = true;
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     physics->rebuild(object());
   }
 }
 
 void RigidBody::onDisable() {
   inWorld_ = false;
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     physics->rebuild(object());
   }
 }

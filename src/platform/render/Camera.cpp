@@ -33,16 +33,15 @@ Camera* Camera::main(Engine& engine) {
   return nullptr;
 }
 
-Camera* Camera::main() {
-  Engine* engine = Engine::current();
-  return engine != nullptr ? main(*engine) : nullptr;
-}
-
+// Without the render service there is no window: the default screen stands in, so the
+// view and projection stay defined.
 int Camera::pixelWidth() const {
-  return RenderWorld::of(engine()).screenWidth();
+  const RenderWorld* world = engine().service<RenderWorld>();
+  return world != nullptr ? world->screenWidth() : RenderWorld::kDefaultScreenWidth;
 }
 int Camera::pixelHeight() const {
-  return RenderWorld::of(engine()).screenHeight();
+  const RenderWorld* world = engine().service<RenderWorld>();
+  return world != nullptr ? world->screenHeight() : RenderWorld::kDefaultScreenHeight;
 }
 
 float Camera::aspect() const {

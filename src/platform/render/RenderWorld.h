@@ -21,10 +21,6 @@ class RenderWorld : public EngineService {
   static constexpr int kDefaultScreenWidth = 1280;
   static constexpr int kDefaultScreenHeight = 720;
 
-  /// The engine's render world, or an empty one with the default screen when the render
-  /// service is not installed.
-  static const RenderWorld& of(Engine& engine);
-
   /// Screen size in pixels; the front end sets it from its window. Sizes below one pixel
   /// are raised to one.
   void setScreenSize(int width, int height);
