@@ -8,6 +8,7 @@
 #   game   (src/state …)   no front-end or app headers, no engine libraries
 #                          (Bullet, Recast/Detour, SQLite, SDL, OpenAL, GL, Dear ImGui)
 #   front end              no game or app headers
+#   outside the engine     none of the engine's internals (platform/…/detail/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,6 +44,8 @@ check "game code may not include the front end or the app" "frontend/|app/" "${g
 check "includes name a path from src/, never ../" "\.\./" "${game_dirs[@]}"
 check "the front end may not include game code" "$game_headers|app/" frontend
 check "includes name a path from src/, never ../" "\.\./" frontend
+check "only the engine may include its internals" "platform/[A-Za-z]+/detail/" \
+  "${game_dirs[@]}" frontend app
 
 if ((failures > 0)); then
   echo "check-layers: $failures include(s) break the layering" >&2
