@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/core/SceneManager.h"
@@ -139,6 +140,9 @@ size_t Engine::objectCount() const {
 
 void Engine::frame(float realDelta) {
   detail::EngineCore& core = *core_;
+  RL_ASSERT(!core.inFrame(), "Engine::frame called from inside a frame");
+  RL_ASSERT(std::isfinite(realDelta) && realDelta >= 0,
+            "a frame's real time must be a finite number of seconds, 0 or more");
   core.setInFrame(true);
   // Clocks.
   time_.frameCount += 1;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/EngineService.h"
@@ -80,7 +81,8 @@ class Engine {
   size_t objectCount() const;
 
   // ---- frame ----
-  /// Runs one frame of `realDelta` seconds of real time.
+  /// Runs one frame of `realDelta` seconds of real time: a finite number, 0 or more. A frame
+  /// is never run from inside another (from a component's hook or a service's phase).
   void frame(float realDelta = 1.0f / 60.0f);
   void runFrames(int count, float realDelta = 1.0f / 60.0f);
   bool inFrame() const;
@@ -97,8 +99,10 @@ class Engine {
   int sendUpwards(SceneObject& target, std::string_view method, const Value& arg = {});
 
   // ---- services ----
+  /// Installs a service; each service type is installed once.
   template <class S, class... A>
   S& addService(A&&... args);
+  /// The installed service of type S, or null when there is none.
   template <class S>
   S* service() const;
   const std::vector<EngineService*>& services() const { return serviceOrder_; }
@@ -142,6 +146,9 @@ std::vector<T*> Engine::findComponents(bool includeInactive) const {
 
 template <class S, class... A>
 S& Engine::addService(A&&... args) {
+  RL_ASSERT(!services_.contains(std::type_index(typeid(S))),
+            "a service of this type is installed already; a second would free the first "
+            "while the frame still calls it");
   auto service = std::make_unique<S>(std::forward<A>(args)...);
   S& ref = *service;
   serviceOrder_.push_back(service.get());
