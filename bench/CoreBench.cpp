@@ -141,5 +141,31 @@ void BM_ParseObjectOfSubtrees(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseObjectOfSubtrees)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Engine teardown: destroying an engine that holds N top-level objects, each with one
+// updating component. The cost per object stays flat as N grows.
+void BM_EngineTeardown(benchmark::State& state) {
+  Log::setMinLevel(LogLevel::Warning);
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<Engine>();
+    for (int i = 0; i < n; ++i) {
+      engine->createObject("o").addComponent<EmptyUpdate>();
+    }
+    state.ResumeTiming();
+    engine.reset();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ns_per_object"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * n),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EngineTeardown)
+    ->Name("engine teardown")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace rl

@@ -37,7 +37,7 @@ struct BoxField {
 
   BoxField() {
     installPhysics(*engine, PlatformOptions{});
-    physics = Physics::of(*engine);
+    physics = engine->service<Physics>();
     std::mt19937 rng(42);
     std::uniform_real_distribution<float> x(-100, 100), y(0, 20), size(1, 3), unit(-1, 1);
     for (int i = 0; i < kBoxes; ++i) {

@@ -6,9 +6,9 @@
 #
 #   engine (src/platform)  no game, front-end or app headers
 #   game   (src/state …)   no front-end or app headers, no engine libraries
-#                          (Bullet, Recast/Detour, SQLite, SDL, OpenAL, GL, Dear ImGui),
-#                          no engine internals (src/platform/*/detail/)
-#   front end              no game or app headers, no engine internals
+#                          (Bullet, Recast/Detour, SQLite, SDL, OpenAL, GL, Dear ImGui)
+#   front end              no game or app headers
+#   outside the engine     none of the engine's internals (platform/…/detail/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,11 +41,11 @@ check "the engine layer may not include game code" "$game_headers|frontend/|app/
 check "includes name a path from src/, never ../" "\.\./" platform
 check "game code may not include engine libraries" "$libraries" "${game_dirs[@]}"
 check "game code may not include the front end or the app" "frontend/|app/" "${game_dirs[@]}"
-check "game code may not include engine internals" "platform/[a-z]+/detail/" "${game_dirs[@]}"
 check "includes name a path from src/, never ../" "\.\./" "${game_dirs[@]}"
 check "the front end may not include game code" "$game_headers|app/" frontend
-check "the front end may not include engine internals" "platform/[a-z]+/detail/" frontend
 check "includes name a path from src/, never ../" "\.\./" frontend
+check "only the engine may include its internals" "platform/[A-Za-z]+/detail/" \
+  "${game_dirs[@]}" frontend app
 
 if ((failures > 0)); then
   echo "check-layers: $failures include(s) break the layering" >&2

@@ -5,6 +5,7 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "state/PlayerPref.h"
+#include "text/Languages.h"
 #include "text/SystemLanguage.h"
 #include "text/TextComponents.h"
 
@@ -19,7 +20,9 @@ void bootstrap(Engine& engine, const LaunchOptions& options) {
   registerGameComponents(engine.registry());
   registerTextComponents(engine.registry());
   engine.registry().add<DemoTicker>();
-  // The game state record's texts come from the string table, usable from here on.
+  // The language is chosen and its string table loaded; the game state record's texts
+  // come from it.
+  Languages::Init(engine);
   PlayerPref::resetToStartValues();
 }
 

@@ -8,7 +8,10 @@
 namespace rl {
 
 void FocusPause::focusLost(Engine& engine) {
-  if (holding_ || !RenderWorld::of(engine).windowSettings().pauseOnFocusLoss) {
+  const RenderWorld* world = engine.service<RenderWorld>();
+  const bool pauseOnFocusLoss = world != nullptr ? world->windowSettings().pauseOnFocusLoss
+                                                 : WindowSettings{}.pauseOnFocusLoss;
+  if (holding_ || !pauseOnFocusLoss) {
     return;
   }
   holding_ = true;

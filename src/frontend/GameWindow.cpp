@@ -56,7 +56,9 @@ void GameWindow::addLayer(std::unique_ptr<FrontendLayer> layer) {
 
 void GameWindow::applyFrameCap() {
   // A run of a set number of frames (screenshots, timing) draws as fast as it can.
-  const int cap = options_.frames > 0 ? 0 : RenderWorld::of(engine_).windowSettings().frameCap;
+  const RenderWorld* world = engine_.service<RenderWorld>();
+  const WindowSettings settings = world != nullptr ? world->windowSettings() : WindowSettings{};
+  const int cap = options_.frames > 0 ? 0 : settings.frameCap;
   if (cap == appliedCap_) {
     return;
   }

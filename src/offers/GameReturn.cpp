@@ -8,9 +8,9 @@
 
 namespace rl {
 
-GameReturn* GameReturn::instance() {
+GameReturn* GameReturn::instance(const Engine& engine) {
   GameReturn* handler = _ins.get();
-  if (handler == nullptr || &handler->engine() != Engine::current()) {
+  if (handler == nullptr || &handler->engine() != &engine) {
     return nullptr;
   }
   return handler;

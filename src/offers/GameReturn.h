@@ -30,8 +30,8 @@ class GameReturn : public Component {
     m("SetColos", &GameReturn::SetColos);
   }
 
-  /// The handler of the current engine, if one has come up.
-  static GameReturn* instance();
+  /// The handler of `engine`, if one has come up.
+  static GameReturn* instance(const Engine& engine);
 
   void awake() override;
   void update() override;

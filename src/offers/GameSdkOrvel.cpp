@@ -1,7 +1,6 @@
 #include "offers/GameSdkOrvel.h"
 
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -53,12 +52,6 @@ std::optional<int> answeredGoodsId(const char* answer, const std::string& goodsI
 }
 
 }  // namespace
-
-GameSdkOrvel& GameSdkOrvel::Instance() {
-  Engine* engine = Engine::current();
-  assert(engine != nullptr && "GameSdkOrvel::Instance needs a running engine");
-  return Instance(*engine);
-}
 
 GameSdkOrvel& GameSdkOrvel::Instance(Engine& engine) {
   GameSdkOrvel* bridge = _instance.get();

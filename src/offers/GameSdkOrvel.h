@@ -80,9 +80,8 @@ class GameSdkOrvel : public Component {
     m(HostAnswerNames::kShareFail, &GameSdkOrvel::ShareFail);
   }
 
-  /// The bridge of the current engine, made on first use on a new object "Sdk" that
-  /// survives scene changes.
-  static GameSdkOrvel& Instance();
+  /// The bridge of `engine`, made on first use on a new object "Sdk" that survives scene
+  /// changes.
   static GameSdkOrvel& Instance(Engine& engine);
 
   void awake() override;

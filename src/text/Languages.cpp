@@ -6,7 +6,7 @@
 
 namespace rl {
 
-void Languages::Init() {
+void Languages::Init(const Engine& engine) {
   if (isInitLanguages) {
     return;
   }
@@ -16,7 +16,8 @@ void Languages::Init() {
   isInitLanguages = true;
 
   const std::string system = systemLanguage();
-  Localization::setLanguage(isChineseLanguage(system) ? "ChineseSimplified" : "DefaultLanguage");
+  Localization::setLanguage(engine,
+                            isChineseLanguage(system) ? "ChineseSimplified" : "DefaultLanguage");
 
   Log::info("[Languages] Language set to: {}", Localization::currentLanguage);
   Log::info("[Languages] systemLanguage is: {}", system);

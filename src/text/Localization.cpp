@@ -8,10 +8,10 @@
 
 namespace rl {
 
-void Localization::setLanguage(const std::string& value) {
+void Localization::setLanguage(const Engine& engine, const std::string& value) {
   currentLanguage = value;
   localizationLoaded = false;
-  Load();
+  Load(engine);
   // A copy: applying a key may register more objects.
   const std::vector<Ref<SceneObject>> registered = localizeObjects;
   for (const Ref<SceneObject>& object : registered) {
@@ -23,11 +23,11 @@ void Localization::setLanguage(const std::string& value) {
   }
 }
 
-void Localization::Load() {
-  LoadLocalization();
+void Localization::Load(const Engine& engine) {
+  LoadLocalization(engine);
 }
 
-void Localization::LoadLocalization() {
+void Localization::LoadLocalization(const Engine& engine) {
   Log::info("LoadLocalization Load");
   if (localizationLoaded) {
     return;
@@ -36,8 +36,8 @@ void Localization::LoadLocalization() {
 
   const std::string path = filePath + currentLanguage;
   std::optional<std::string> text;
-  if (const Engine* engine = Engine::current()) {
-    text = Resources::of(*engine).loadText(path, Resources::IfMissing::Quiet);
+  if (const Resources* resources = engine.service<Resources>()) {
+    text = resources->loadText(path, Resources::IfMissing::Quiet);
   }
   if (!text) {
     Log::warning("[Localization] Localization not found: {}", path);
@@ -48,8 +48,9 @@ void Localization::LoadLocalization() {
 }
 
 std::string Localization::Get(const SceneObject* caller, const std::string& key) {
-  (void)caller;
-  Languages::Init();
+  if (caller != nullptr) {
+    Languages::Init(caller->engine());
+  }
   return Get(key);
 }
 
@@ -66,9 +67,9 @@ std::string Localization::Get(const std::string& key) {
   return key;
 }
 
-void Localization::Set(const std::string& key, const std::string& value) {
+void Localization::Set(const Engine& engine, const std::string& key, const std::string& value) {
   if (!localizationLoaded) {
-    LoadLocalization();
+    LoadLocalization(engine);
   }
   dictionary.insert_or_assign(key, value);
 }

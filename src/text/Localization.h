@@ -9,12 +9,14 @@
 
 namespace rl {
 
+class Engine;
 class SceneObject;
 
 /// The string table of the current language, shared by the whole process. Every text of
 /// the game is written as its Chinese source text, which is also its key here; a lookup
 /// that finds no entry gives the key back, so a label is never left empty for want of a
-/// table. Tables are text resources at `filePath` + language ("Localization/DefaultLanguage").
+/// table. Tables are text resources at `filePath` + language ("Localization/DefaultLanguage"),
+/// read through the resource service of the engine that asks for them.
 ///
 /// It is a component type so a scene may carry one, but all of its state is process-wide.
 class Localization : public Component {
@@ -35,19 +37,20 @@ class Localization : public Component {
   /// The current language's table name.
   static const std::string& language() { return currentLanguage; }
   /// Switches to another table: loads it and re-applies every registered Localize object.
-  static void setLanguage(const std::string& value);
+  static void setLanguage(const Engine& engine, const std::string& value);
 
-  static void Load();
+  static void Load(const Engine& engine);
   /// Reads and parses the current table unless one is loaded already.
-  static void LoadLocalization();
+  static void LoadLocalization(const Engine& engine);
 
-  /// The text for `key`, after making sure the language has been chosen. `caller` is the
-  /// asking object and does not change the answer.
+  /// The text for `key`, after making sure the language has been chosen (through the
+  /// asking object's engine). `caller` does not change the answer; without one the text
+  /// comes from whatever table is loaded, as with Get(key).
   static std::string Get(const SceneObject* caller, const std::string& key);
   /// The text for `key` from whatever table is loaded, without choosing a language.
   static std::string Get(const std::string& key);
   /// Adds or replaces one entry, loading the table first if none is loaded.
-  static void Set(const std::string& key, const std::string& value);
+  static void Set(const Engine& engine, const std::string& key, const std::string& value);
 
   /// Back to the state at process start: no table, language "Example", nothing registered.
   static void reset();

@@ -14,6 +14,8 @@ namespace rl {
 
 void Localize::LoadKey() {
   SceneObject& self = object();
+  // Pictures come through the resource service; without it none is found.
+  const Resources* resources = engine().service<Resources>();
 
   if (Text* label = self.component<Text>()) {
     const std::string text = Localization::Get(&self, Key);
@@ -23,8 +25,9 @@ void Localize::LoadKey() {
   }
 
   if (Image* image = self.component<Image>()) {
+    const std::string path = Localization::Get(&self, Key);
     const std::optional<ImageResource> sprite =
-        Resources::of(engine()).loadSprite(Localization::Get(&self, Key));
+        resources != nullptr ? resources->loadSprite(path) : std::nullopt;
     image->sprite = sprite ? sprite->path : "";
   }
 }

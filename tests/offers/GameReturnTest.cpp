@@ -13,6 +13,7 @@ namespace {
 class BackKeyTest : public BridgeFixture {
  protected:
   BackKeyTest() : handler(engine.createObject("GameReturn").addComponent<GameReturn>()) {
+    installResources(engine, options);  // the string tables
     frames(1);
   }
   ~BackKeyTest() override { resetLanguage(); }
@@ -82,12 +83,12 @@ TEST_F(BackKeyTest, OneHandlerServesTheWholeRun) {
   Ref<SceneObject> second(&engine.createObject("GameReturn"));
   second->addComponent<GameReturn>();
   EXPECT_FALSE(second);
-  EXPECT_EQ(GameReturn::instance(), &handler);
+  EXPECT_EQ(GameReturn::instance(engine), &handler);
 
   // The menu brings a handler of its own, which gives way to the one already running.
   ASSERT_TRUE(loadMenu());
   frames(1);
-  EXPECT_EQ(GameReturn::instance(), &handler);
+  EXPECT_EQ(GameReturn::instance(engine), &handler);
   pressBack();
   pressBack();
   EXPECT_TRUE(engine.quitRequested());

@@ -173,6 +173,7 @@ class StringTables : public ::testing::Test {
     resetProcessState();
     engine_ = std::make_unique<rl::Engine>(rl::EngineConfig{root_, 7});
     rl::installResources(*engine_, {});
+    asker_ = &engine_->createObject("Asker");
   }
   void TearDown() override {
     engine_.reset();
@@ -202,6 +203,8 @@ class StringTables : public ::testing::Test {
   rl::test::TempFolder folder_{"text"};
   const fs::path& root_ = folder_.path();
   std::unique_ptr<rl::Engine> engine_;
+  /// The object that looks texts up; its engine's resources hold the tables.
+  const rl::SceneObject* asker_ = nullptr;
 };
 
 }  // namespace
@@ -223,7 +226,7 @@ TEST_F(StringTables, TheFirstLookupChoosesTheLanguageOnceAndLoadsItsTable) {
     resetProcessState();
     rl::setSystemLanguageOverride(c.system);
     rl::LogCapture log;
-    EXPECT_EQ(rl::Localization::Get(nullptr, "现金"), c.cash);
+    EXPECT_EQ(rl::Localization::Get(asker_, "现金"), c.cash);
     EXPECT_EQ(rl::Localization::language(), c.table);
     EXPECT_TRUE(log.contains("[Languages] Init called."));
     EXPECT_TRUE(log.contains(std::string("[Languages] Language set to: ") + c.table));
@@ -231,7 +234,7 @@ TEST_F(StringTables, TheFirstLookupChoosesTheLanguageOnceAndLoadsItsTable) {
 
     log.clear();
     rl::setSystemLanguageOverride("de");
-    EXPECT_EQ(rl::Localization::Get(nullptr, "现金"), c.cash) << "the choice is made once";
+    EXPECT_EQ(rl::Localization::Get(asker_, "现金"), c.cash) << "the choice is made once";
     EXPECT_EQ(log.lines().size(), 0u);
   }
 }
@@ -241,10 +244,12 @@ TEST_F(StringTables, LookupsGiveTheKeyBackWhenThereIsNoEntryOrNoTable) {
   rl::LogCapture log;
   EXPECT_EQ(rl::Localization::Get("现金"), "现金") << "no language chosen yet";
   EXPECT_TRUE(log.contains("[Localization] Localization hasn't been loaded yet."));
+  EXPECT_EQ(rl::Localization::Get(nullptr, "现金"), "现金") << "no asker, no engine to load from";
+  EXPECT_FALSE(rl::Languages::isInitLanguages);
 
-  EXPECT_EQ(rl::Localization::Get(nullptr, "空"), "") << "an empty text is shown as empty";
+  EXPECT_EQ(rl::Localization::Get(asker_, "空"), "") << "an empty text is shown as empty";
   log.clear();
-  EXPECT_EQ(rl::Localization::Get(nullptr, "未知"), "未知");
+  EXPECT_EQ(rl::Localization::Get(asker_, "未知"), "未知");
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].text, "[Localization] Could not find the key 未知");
 }
@@ -253,12 +258,12 @@ TEST_F(StringTables, AMissingTableLeavesEveryTextInItsSourceForm) {
   fs::remove(root_ / "resources" / "Localization" / "DefaultLanguage.txt");
   rl::setSystemLanguageOverride("en");
   rl::LogCapture log;
-  EXPECT_EQ(rl::Localization::Get(nullptr, "现金"), "现金");
+  EXPECT_EQ(rl::Localization::Get(asker_, "现金"), "现金");
   EXPECT_EQ(log.count("[Localization] Localization not found: Localization/DefaultLanguage"), 1);
   EXPECT_EQ(log.count("resources:"), 0) << "one line for the missing table";
   EXPECT_FALSE(rl::Localization::localizationLoaded);
   log.clear();
-  EXPECT_EQ(rl::Localization::Get(nullptr, "现金"), "现金");
+  EXPECT_EQ(rl::Localization::Get(asker_, "现金"), "现金");
   EXPECT_EQ(log.count("[Localization] Localization hasn't been loaded yet."), 1);
   EXPECT_EQ(log.count("not found"), 0) << "the load is not retried";
 }
@@ -266,9 +271,9 @@ TEST_F(StringTables, AMissingTableLeavesEveryTextInItsSourceForm) {
 TEST_F(StringTables, SetAddsOrReplacesAnEntry) {
   rl::LogCapture quiet;
   rl::Localization::currentLanguage = "DefaultLanguage";
-  rl::Localization::Set("新", "New");
+  rl::Localization::Set(*engine_, "新", "New");
   EXPECT_TRUE(rl::Localization::localizationLoaded) << "the table loads first";
-  rl::Localization::Set("现金", "Money");
+  rl::Localization::Set(*engine_, "现金", "Money");
   EXPECT_EQ(rl::Localization::Get("新"), "New");
   EXPECT_EQ(rl::Localization::Get("现金"), "Money");
 }
@@ -291,11 +296,11 @@ TEST_F(StringTables, ChangingTheLanguageReappliesRegisteredObjects) {
   rl::Text& label = localized<rl::Text>("现金");
   ASSERT_EQ(label.text, "Cash");
   rl::Localization::localizeObjects.emplace_back(&label.object());
-  rl::Localization::setLanguage("ChineseSimplified");
+  rl::Localization::setLanguage(*engine_, "ChineseSimplified");
   EXPECT_EQ(label.text, "现金");
 
   engine_->destroy(label.object());
-  rl::Localization::setLanguage("DefaultLanguage");  // a destroyed object is skipped
+  rl::Localization::setLanguage(*engine_, "DefaultLanguage");  // a destroyed object is skipped
   EXPECT_EQ(rl::Localization::Get("现金"), "Cash");
 }
 
@@ -304,7 +309,7 @@ TEST_F(StringTables, RegisteredObjectsReappliedDuringTheFirstChoiceDoNotLoop) {
   // A label made while an English table is loaded, registered for language changes.
   rl::Languages::isInitLanguages = true;
   rl::Localization::currentLanguage = "DefaultLanguage";
-  rl::Localization::Load();
+  rl::Localization::Load(*engine_);
   rl::Text& label = localized<rl::Text>("现金");
   ASSERT_EQ(label.text, "Cash");
   rl::Localization::localizeObjects.emplace_back(&label.object());
@@ -312,7 +317,7 @@ TEST_F(StringTables, RegisteredObjectsReappliedDuringTheFirstChoiceDoNotLoop) {
   // The first choice re-applies the label, whose lookup must not start the choice again.
   rl::Languages::reset();
   rl::setSystemLanguageOverride("zh_CN");
-  EXPECT_EQ(rl::Localization::Get(nullptr, "现金"), "现金");
+  EXPECT_EQ(rl::Localization::Get(asker_, "现金"), "现金");
   EXPECT_EQ(label.text, "现金");
   EXPECT_EQ(log.count("[Languages] Init called."), 1);
 }

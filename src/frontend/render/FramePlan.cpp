@@ -87,7 +87,11 @@ void FramePlan::clear() {
 
 void FramePlanner::plan(Engine& engine, FramePlan& out) {
   out.clear();
-  const RenderWorld& world = RenderWorld::of(engine);
+  const RenderWorld* found = engine.service<RenderWorld>();
+  if (found == nullptr) {
+    return;  // no render service: nothing to draw
+  }
+  const RenderWorld& world = *found;
   out.settings = world.settings();
   batches_.update(world);
 

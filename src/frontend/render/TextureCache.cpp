@@ -12,7 +12,9 @@ namespace {
 
 GLuint load(Engine& engine, const std::string& path) {
   // The resource service names a missing file or a refused path itself.
-  const std::optional<ImageResource> image = Resources::of(engine).loadTexture(path);
+  const Resources* resources = engine.service<Resources>();
+  const std::optional<ImageResource> image =
+      resources != nullptr ? resources->loadTexture(path) : std::nullopt;
   if (!image) {
     return 0;
   }

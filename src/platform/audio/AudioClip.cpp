@@ -16,8 +16,7 @@ bool readJson(const Json& j, AudioClipPtr& out, ReadContext& ctx) {
     return false;
   }
   const std::string name = j.get<std::string>();
-  Engine* engine = Engine::current();
-  Audio* audio = engine != nullptr ? engine->service<Audio>() : nullptr;
+  Audio* audio = ctx.engine != nullptr ? ctx.engine->service<Audio>() : nullptr;
   if (audio != nullptr) {
     out = audio->clips().find(name);
   }

@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/detail/EngineCore.h"
 
 namespace rl {
 
@@ -17,7 +18,7 @@ void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled)
     return;
   enabled_ = enabled;
-  object_->engine().onComponentEnabledChanged(*this);
+  detail::coreOf(engine()).onComponentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {

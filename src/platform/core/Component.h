@@ -17,6 +17,10 @@ class Collider;
 struct Collision;
 struct ComponentType;
 
+namespace detail {
+class EngineCore;
+}  // namespace detail
+
 template <class T>
 const ComponentType& componentType();
 
@@ -88,6 +92,7 @@ class Component : public Object {
 
  private:
   friend class Engine;
+  friend class detail::EngineCore;
   friend class SceneObject;
 
   SceneObject* object_ = nullptr;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Component.h"
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/EngineService.h"
@@ -19,8 +20,14 @@
 
 namespace rl {
 
+class Engine;
 class SceneManager;
 class TemplateStore;
+
+namespace detail {
+class EngineCore;
+EngineCore& coreOf(Engine& engine);
+}  // namespace detail
 
 struct EngineConfig {
   /// Folder holding scenes/, templates/ and resources/.
@@ -40,9 +47,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  /// The engine most recently made (and not yet destroyed).
-  static Engine* current();
 
   const std::filesystem::path& dataRoot() const { return config_.dataRoot; }
   ComponentRegistry& registry() { return registry_; }
@@ -73,14 +77,15 @@ class Engine {
   T* findComponent() const;
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const;
-  const std::vector<SceneObject*>& roots() const { return roots_; }
-  size_t objectCount() const { return objects_.size(); }
+  const std::vector<SceneObject*>& roots() const;
+  size_t objectCount() const;
 
   // ---- frame ----
-  /// Runs one frame of `realDelta` seconds of real time.
+  /// Runs one frame of `realDelta` seconds of real time: a finite number, 0 or more. A frame
+  /// is never run from inside another (from a component's hook or a service's phase).
   void frame(float realDelta = 1.0f / 60.0f);
   void runFrames(int count, float realDelta = 1.0f / 60.0f);
-  bool inFrame() const { return inFrame_; }
+  bool inFrame() const;
   /// The game asks to end (the back key pressed twice). The frame loop that drives the
   /// engine (the window front end, the headless demo) stops after the current frame.
   void requestQuit() { quitRequested_ = true; }
@@ -94,53 +99,16 @@ class Engine {
   int sendUpwards(SceneObject& target, std::string_view method, const Value& arg = {});
 
   // ---- services ----
+  /// Installs a service; each service type is installed once.
   template <class S, class... A>
   S& addService(A&&... args);
+  /// The installed service of type S, or null when there is none.
   template <class S>
   S* service() const;
   const std::vector<EngineService*>& services() const { return serviceOrder_; }
 
-  // ---- used by the loader, objects and components ----
-  /// Takes staged objects (parents before children) into the world and brings them to life.
-  void adopt(std::vector<std::unique_ptr<SceneObject>> objects);
-  /// Destroys every top-level object not kept across scenes, at once.
-  void destroySceneObjects();
-  void onActivityMaybeChanged(SceneObject& object);
-  /// After re-parenting: the object may have become a root or stopped being one.
-  void onParentChanged(SceneObject& object);
-  void onComponentEnabledChanged(Component& component);
-  void attachComponent(SceneObject& object, std::unique_ptr<Component> component);
-
  private:
-  friend class SceneObject;
-  /// Components of live objects that run one per-frame hook, in the order they were made;
-  /// an entry is nulled when its component goes and the list is compacted between frames.
-  struct HookList {
-    std::vector<Component*> items;
-    bool hasHoles = false;
-  };
-  enum Hook { kFixedHook = 0, kUpdateHook = 1, kLateHook = 2 };
-
-  void runPhysicsSteps();
-  void runPendingStarts();
-  void runUpdates();
-  void runLateUpdates();
-  void runDeferredDestroys();
-  class LifecycleWalk;
-  void bringToLife(SceneObject& root);
-  void refreshActivity(SceneObject& object, bool parentActive);
-  void enableComponent(Component& c);
-  void disableComponent(Component& c);
-  void registerLive(Component& c);
-  void unregisterLive(Component& c);
-  template <class Call>
-  void runHook(Hook hook, Call call);
-  void destroyNow(SceneObject& object);
-  /// destroyNow without taking the object off the list of roots.
-  void destroyTreeNow(SceneObject& object);
-  void destroyComponentNow(Component& c);
-  void removeFromStore(SceneObject& object);
-  void compactLive();
+  friend detail::EngineCore& detail::coreOf(Engine& engine);
 
   EngineConfig config_;
   Time time_;
@@ -148,39 +116,18 @@ class Engine {
   ComponentRegistry registry_;
   SequenceScheduler sequences_;
   DelayedCalls delayedCalls_;
+  std::unique_ptr<detail::EngineCore> core_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<TemplateStore> templates_;
-
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<SceneObject*> roots_;
-  HookList hooks_[3];
-  std::vector<Ref<Component>> pendingStart_;  // weak: a component may die before its start
-
-  struct TimedDestroy {
-    Ref<Object> target;
-    double at;
-  };
-  std::vector<Ref<SceneObject>> destroyQueue_;
-  std::vector<Ref<Component>> componentDestroyQueue_;
-  std::vector<TimedDestroy> timedDestroys_;
-
-  double physicsAccumulator_ = 0;
-  bool inFrame_ = false;
-  /// Above 0 while the engine walks objects it brings to life or switches on and off; a
-  /// destroy asked for outside a frame (an awake that removes its own object) waits for
-  /// the outermost walk to end, so the walk never meets a freed object.
-  int lifecycleWalks_ = 0;
   bool quitRequested_ = false;
-  bool destroyingAll_ = false;
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
-  Engine* previous_ = nullptr;
 };
 
 template <class T>
 T* Engine::findComponent() const {
-  for (SceneObject* root : roots_) {
+  for (SceneObject* root : roots()) {
     if (T* t = root->componentInChildren<T>(false))
       return t;
   }
@@ -190,7 +137,7 @@ T* Engine::findComponent() const {
 template <class T>
 std::vector<T*> Engine::findComponents(bool includeInactive) const {
   std::vector<T*> out;
-  for (SceneObject* root : roots_) {
+  for (SceneObject* root : roots()) {
     for (T* t : root->componentsInChildren<T>(includeInactive))
       out.push_back(t);
   }
@@ -199,6 +146,9 @@ std::vector<T*> Engine::findComponents(bool includeInactive) const {
 
 template <class S, class... A>
 S& Engine::addService(A&&... args) {
+  RL_ASSERT(!services_.contains(std::type_index(typeid(S))),
+            "a service of this type is installed already; a second would free the first "
+            "while the frame still calls it");
   auto service = std::make_unique<S>(std::forward<A>(args)...);
   S& ref = *service;
   serviceOrder_.push_back(service.get());

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/core/Assert.h"
+
 namespace rl {
 
 class Object;
@@ -48,8 +50,14 @@ class Ref {
       return nullptr;
     return static_cast<T*>(life_->target);
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  /// The target, which must be there: test the Ref first when it may have gone.
+  T* operator->() const {
+    T* target = get();
+    RL_ASSERT(target != nullptr,
+              "an empty Ref was dereferenced (its target is gone or was never set)");
+    return target;
+  }
+  T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& other) const { return get() == other.get(); }
   bool operator==(const T* other) const { return get() == other; }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/detail/EngineCore.h"
 #include "platform/data/SceneBuilder.h"
 
 namespace rl {
@@ -128,14 +129,14 @@ bool SceneManager::loadSceneText(std::string_view label, std::string_view jsonTe
 bool SceneManager::activate(SceneBuilder& builder, int buildIndex, const std::string& file) {
   for (EngineService* s : engine_.services())
     s->onSceneUnloading(engine_, active_);
-  engine_.destroySceneObjects();
+  detail::coreOf(engine_).destroySceneObjects();
   active_ = Scene{};
   active_.name = builder.sceneName().empty() ? sceneName(buildIndex) : builder.sceneName();
   active_.buildIndex = buildIndex;
   active_.file = file;
   active_.settings = builder.takeSettings();
   engine_.time().timeSinceLevelLoad = 0;
-  engine_.adopt(builder.take());
+  detail::coreOf(engine_).adopt(builder.take());
   for (EngineService* s : engine_.services())
     s->onSceneLoaded(engine_, active_);
   return true;

@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/detail/EngineCore.h"
 
 namespace rl {
 
@@ -21,14 +22,14 @@ void SceneObject::setActive(bool active) {
   if (activeSelf_ == active)
     return;
   activeSelf_ = active;
-  engine_.onActivityMaybeChanged(*this);
+  detail::coreOf(engine_).onActivityMaybeChanged(*this);
 }
 
 Component& SceneObject::addComponent(const ComponentType& type) {
   std::unique_ptr<Component> c = type.create();
   c->type_ = &type;
   Component& ref = *c;
-  engine_.attachComponent(*this, std::move(c));
+  detail::coreOf(engine_).attachComponent(*this, std::move(c));
   return ref;
 }
 
@@ -63,7 +64,7 @@ std::string SceneObject::path() const {
 
 void SceneObject::onParentChanged() {
   if (live_)
-    engine_.onParentChanged(*this);
+    detail::coreOf(engine_).onParentChanged(*this);
 }
 
 }  // namespace rl

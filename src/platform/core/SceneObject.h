@@ -13,6 +13,9 @@ namespace rl {
 
 class Engine;
 struct ComponentType;
+namespace detail {
+class EngineCore;
+}  // namespace detail
 
 /// A named thing in a scene: a transform in the hierarchy, a tag, a physics layer, an
 /// active switch and an ordered list of components. Objects are owned by the engine and
@@ -81,6 +84,7 @@ class SceneObject : public Object {
 
  private:
   friend class Engine;
+  friend class detail::EngineCore;
   friend class TemplateStore;
 
   Engine& engine_;

@@ -23,6 +23,7 @@ namespace rl {
 
 class SceneObject;
 class Component;
+class Engine;
 
 /// Where a scene file is being read and what went wrong first; pending references and
 /// bindings are resolved once every object of the file exists.
@@ -39,6 +40,9 @@ class ReadContext {
     std::string where;
   };
 
+  /// The engine the objects are read for: fields that name engine assets (sound clips)
+  /// look them up in its services. Null when reading plain data that no engine owns.
+  Engine* engine = nullptr;
   std::string file;
   std::string objectPath;
   std::string componentName;

@@ -42,6 +42,7 @@ std::string entryName(size_t i) {
 
 SceneBuilder::SceneBuilder(Engine& engine, std::string label, Kind kind)
     : engine_(engine), label_(std::move(label)), kind_(kind) {
+  ctx_.engine = &engine_;
   ctx_.file = label_;
 }
 

@@ -19,7 +19,7 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 void Collider::refreshShape() {
-  if (Physics* physics = Physics::of(engine()); physics != nullptr && inWorld_) {
+  if (Physics* physics = engine().service<Physics>(); physics != nullptr && inWorld_) {
     detail::PhysicsWorld::from(*physics).rebuildAround(object());
   }
 }
@@ -49,14 +49,14 @@ void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int
 
 void Collider::onEnable() {
   inWorld_ = true;
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     detail::PhysicsWorld::from(*physics).rebuildAround(object());
   }
 }
 
 void Collider::onDisable() {
   inWorld_ = false;
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     detail::PhysicsWorld& world = detail::PhysicsWorld::from(*physics);
     world.forgetContacts(*this);
     world.rebuildAround(object());
@@ -64,7 +64,7 @@ void Collider::onDisable() {
 }
 
 void Collider::onDestroy() {
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     detail::PhysicsWorld::from(*physics).forgetCollider(*this);
   }
 }

@@ -15,10 +15,6 @@ using detail::orderedPair;
 Physics::Physics() : world_(std::make_unique<detail::PhysicsWorld>()) {}
 Physics::~Physics() = default;
 
-Physics* Physics::of(Engine& engine) {
-  return engine.service<Physics>();
-}
-
 void Physics::onSceneLoaded(Engine&, Scene& scene) {
   // A scene may set its own gravity as "gravity": [x, y, z] in its settings; others get
   // the usual pull.

@@ -59,7 +59,6 @@ class Physics : public EngineService {
   ~Physics() override;
 
   /// The physics service of an engine, or null when none is installed.
-  static Physics* of(Engine& engine);
 
   void onPhysicsStep(Engine& engine, float step) override;
   /// Takes the scene's "gravity" setting when it has one.

@@ -118,14 +118,14 @@ void RigidBody::stop() {
 
 void RigidBody::onEnable() {
   inWorld_ = true;
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     detail::PhysicsWorld::from(*physics).rebuildAround(object());
   }
 }
 
 void RigidBody::onDisable() {
   inWorld_ = false;
-  if (Physics* physics = Physics::of(engine())) {
+  if (Physics* physics = engine().service<Physics>()) {
     detail::PhysicsWorld::from(*physics).rebuildAround(object());
   }
 }

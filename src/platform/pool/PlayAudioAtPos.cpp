@@ -22,16 +22,6 @@ Sequence recycleAfter(Ref<VellObjectPool> pool, Ref<SceneObject> soundObject, fl
 
 }  // namespace
 
-AudioSource* PlayAudioAtPos::PlayClipAt(const AudioClipPtr& clip, const Vec3& position,
-                                        float volume, float blend, float pitch, float minDist,
-                                        float maxDist) {
-  Engine* engine = Engine::current();
-  if (engine == nullptr) {
-    return nullptr;
-  }
-  return PlayClipAt(*engine, clip, position, volume, blend, pitch, minDist, maxDist);
-}
-
 AudioSource* PlayAudioAtPos::PlayClipAt(Engine& engine, const AudioClipPtr& clip,
                                         const Vec3& position, float volume, float blend,
                                         float pitch, float minDist, float maxDist) {

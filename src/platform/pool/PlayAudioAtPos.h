@@ -15,9 +15,6 @@ class PlayAudioAtPos {
  public:
   /// blend: 0 flat, 1 positional. minDist/maxDist in metres. Returns the playing source,
   /// or null when there is no clip or no pool to take the sound object from (logged once).
-  static AudioSource* PlayClipAt(const AudioClipPtr& clip, const Vec3& position, float volume,
-                                 float blend, float pitch, float minDist, float maxDist);
-  /// As above in a given engine.
   static AudioSource* PlayClipAt(Engine& engine, const AudioClipPtr& clip, const Vec3& position,
                                  float volume, float blend, float pitch, float minDist,
                                  float maxDist);

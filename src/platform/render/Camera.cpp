@@ -34,15 +34,14 @@ Camera* Camera::main(Engine& engine) {
   return nullptr;
 }
 
-Camera* Camera::main() {
-  Engine* engine = Engine::current();
-  return engine != nullptr ? main(*engine) : nullptr;
-}
-
 glm::ivec4 Camera::pixelRect() const {
-  const RenderWorld& world = RenderWorld::of(engine());
-  const float w = static_cast<float>(world.screenWidth());
-  const float h = static_cast<float>(world.screenHeight());
+  // Without the render service there is no window: the default screen stands in, so the
+  // view and projection stay defined.
+  const RenderWorld* world = engine().service<RenderWorld>();
+  const float w = static_cast<float>(world != nullptr ? world->screenWidth()
+                                                      : RenderWorld::kDefaultScreenWidth);
+  const float h = static_cast<float>(world != nullptr ? world->screenHeight()
+                                                      : RenderWorld::kDefaultScreenHeight);
   // Rounded corners, so cameras sharing an edge leave no gap between them.
   const int left = static_cast<int>(std::lround(rect.x * w));
   const int bottom = static_cast<int>(std::lround(rect.y * h));

@@ -38,8 +38,6 @@ class Camera : public Component {
 
   /// The first enabled camera on an active object tagged "MainCamera", or null.
   static Camera* main(Engine& engine);
-  /// As above, in the current engine.
-  static Camera* main();
 
   /// Width over height of the camera's part of the screen.
   float aspect() const;

@@ -9,12 +9,6 @@
 
 namespace rl {
 
-const RenderWorld& RenderWorld::of(Engine& engine) {
-  static const RenderWorld kEmpty;
-  const RenderWorld* world = engine.service<RenderWorld>();
-  return world != nullptr ? *world : kEmpty;
-}
-
 void RenderWorld::setScreenSize(int width, int height) {
   screenWidth_ = std::max(width, 1);
   screenHeight_ = std::max(height, 1);

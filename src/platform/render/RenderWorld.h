@@ -30,10 +30,6 @@ class RenderWorld : public EngineService {
   static constexpr int kDefaultScreenWidth = 1280;
   static constexpr int kDefaultScreenHeight = 720;
 
-  /// The engine's render world, or an empty one with the default screen when the render
-  /// service is not installed.
-  static const RenderWorld& of(Engine& engine);
-
   /// The active scene's light, sky and fog (defaults until a scene with a "render"
   /// block loads).
   const RenderSettings& settings() const { return settings_; }

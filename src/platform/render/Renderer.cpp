@@ -36,9 +36,14 @@ bool Renderer::isVisible() const {
   if (!isActiveAndEnabled() || shownMesh() == nullptr) {
     return false;
   }
+  // Without the render service no camera looks at anything.
+  const RenderWorld* world = engine().service<RenderWorld>();
+  if (world == nullptr) {
+    return false;
+  }
   const Bounds bounds = worldBounds();
   const int layer = object().layer();
-  for (const Camera* camera : RenderWorld::of(engine()).cameras()) {
+  for (const Camera* camera : world->cameras()) {
     if (camera->drawsLayer(layer) && camera->canSee(bounds)) {
       return true;
     }

@@ -8,7 +8,6 @@
 #include <system_error>
 #include <tuple>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace rl {
@@ -78,13 +77,6 @@ std::pair<int, int> pngSize(const fs::path& file) {
 }  // namespace
 
 Resources::Resources(const fs::path& dataRoot) : root_(dataRoot / "resources") {}
-
-Resources Resources::of(const Engine& engine) {
-  if (const Resources* installed = engine.service<Resources>()) {
-    return *installed;
-  }
-  return Resources(engine.dataRoot());
-}
 
 std::optional<fs::path> Resources::locate(std::string_view path,
                                           std::span<const char* const> extensions, const char* kind,

@@ -11,8 +11,6 @@
 
 namespace rl {
 
-class Engine;
-
 /// Loads the game's resources by path under `<data root>/resources/`: texts (string
 /// tables), sprites and textures. A path may leave out its extension (".txt" for texts,
 /// ".png" or ".jpg" for pictures), as the game's data names them. A path that is absolute
@@ -21,10 +19,6 @@ class Engine;
 class Resources : public EngineService {
  public:
   explicit Resources(const std::filesystem::path& dataRoot);
-
-  /// The engine's resource service, or one on the engine's data root when none was
-  /// installed (the loads behave the same).
-  static Resources of(const Engine& engine);
 
   const std::filesystem::path& root() const { return root_; }
 

@@ -131,6 +131,24 @@ TEST_F(AudioClipsTest, SceneDataNamesClipsAndAnUnknownNameLeavesNoClip) {
   EXPECT_TRUE(log.contains("object /Bad, field AudioSource.clip"));
 }
 
+// Clip names are looked up in the engine the scene is built for, however many engines
+// exist (a tool may hold one beside the game's).
+TEST_F(AudioClipsTest, SceneDataFindsClipsInTheEngineItIsLoadedInto) {
+  const std::string scene = R"({"objects": [{"name": "Gun", "components": [
+    {"type": "AudioSource", "fields": {"clip": "rifle_shot", "playOnAwake": false}}]}]})";
+  Engine silent{EngineConfig{RIDGELINE_TEST_DATA, 7}};  // made later, with no sound service
+  silent.registry().add<AudioSource>();
+  LogCapture log;
+  ASSERT_TRUE(engine.scenes().loadSceneText("game scene", scene));
+  EXPECT_EQ(engine.find("/Gun")->component<AudioSource>()->clip,
+            audio().clips().find("rifle_shot"));
+  EXPECT_EQ(log.count("unknown audio clip"), 0);
+
+  ASSERT_TRUE(silent.scenes().loadSceneText("tool scene", scene));
+  EXPECT_FALSE(silent.find("/Gun")->component<AudioSource>()->clip);
+  EXPECT_EQ(log.count("unknown audio clip \"rifle_shot\""), 1);
+}
+
 TEST_F(AudioClipsTest, ClipListsReadWriteAndCopyByName) {
   ASSERT_TRUE(engine.scenes().loadSceneText("list scene", R"({"objects": [
     {"name": "Enemy", "components": [{"type": "SoundList",

@@ -57,6 +57,21 @@ struct WakeRemover : Component {
   void awake() override { engine().destroy(target ? *target : object()); }
 };
 
+/// Takes another object with it when it goes.
+struct TakesAlong : Component {
+  static constexpr const char* kTypeName = "TakesAlong";
+  Ref<SceneObject> target;
+  template <class V>
+  void fields(V& v) {
+    v("target", target);
+  }
+  void onDestroy() override {
+    if (target) {
+      engine().destroy(*target);
+    }
+  }
+};
+
 /// A base that counts frames for the types built on it; the frame loop must find the hook
 /// on the base even though the registered type does not declare it.
 struct FrameCounterBase : Component {
@@ -76,6 +91,7 @@ class LifecycleTest : public ::testing::Test, public EngineFixture {
     engine.registry().add<Demolisher>();
     engine.registry().add<InheritedLateUpdate>();
     engine.registry().add<WakeRemover>();
+    engine.registry().add<TakesAlong>();
   }
   void load(const std::string& json) {
     ASSERT_TRUE(engine.scenes().loadSceneText("lifecycle", json));
@@ -224,6 +240,39 @@ TEST_F(LifecycleTest, AnObjectRemovedWhileItWakesOutsideAFrameGoesOnceTheWakingI
   added->addComponent<WakeRemover>();
   EXPECT_FALSE(added);
   engine.frame();
+}
+
+// Every top-level object goes at once when the scene changes or the engine shuts down; one
+// whose onDestroy removes another object still waiting its turn must not leave that one to
+// be destroyed a second time (after its memory is gone: caught by the sanitizer build).
+TEST(WholeWorldDestroy, AnOnDestroyThatRemovesALaterObjectDestroysItOnce) {
+  struct Case {
+    const char* name;
+    void (*destroyAll)(std::unique_ptr<Engine>& engine);
+  };
+  const Case cases[] = {
+      {"scene change",
+       [](std::unique_ptr<Engine>& e) {
+         ASSERT_TRUE(e->scenes().loadSceneText("empty", R"({"objects": []})"));
+       }},
+      {"engine teardown", [](std::unique_ptr<Engine>& e) { e.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto engine = std::make_unique<Engine>(EngineConfig{RIDGELINE_TEST_DATA, 7});
+    engine->registry().add<Recorder>();
+    engine->registry().add<TakesAlong>();
+    ASSERT_TRUE(engine->scenes().loadSceneText("chain", R"({"objects": [
+      {"name": "A", "components": [{"type": "TakesAlong", "fields": {"target": "/B"}},
+        {"type": "Recorder", "fields": {"label": "a"}}]},
+      {"name": "B", "components": [{"type": "Recorder", "fields": {"label": "b"}}]},
+      {"name": "C", "components": [{"type": "Recorder", "fields": {"label": "c"}}]}]})"));
+    journal().clear();
+    c.destroyAll(engine);
+    // A's first component takes B along before A's recorder hears of its own end.
+    EXPECT_EQ(journal(), (Journal{"a.onDisable", "b.onDisable", "b.onDestroy", "a.onDestroy",
+                                  "c.onDisable", "c.onDestroy"}));
+  }
 }
 
 TEST_F(LifecycleTest, FixedUpdatesFollowTheGameClockInWholeSteps) {

@@ -52,7 +52,7 @@ class PhysicsTest : public ::testing::Test {
 
   void SetUp() override {
     installPhysics(engine, PlatformOptions{});
-    physics = Physics::of(engine);
+    physics = engine.service<Physics>();
     ASSERT_NE(physics, nullptr);
   }
 

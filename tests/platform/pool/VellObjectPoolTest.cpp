@@ -119,7 +119,8 @@ TEST_F(VellObjectPoolTest, BadEntriesAreLoggedAndGiveNothing) {
 
 TEST_F(VellObjectPoolTest, PlayClipAtPlaysAtThePlaceAndReturnsTheObjectAfterTheClip) {
   VellObjectPool& pool = loadPool(2, 0);
-  AudioSource* s = PlayAudioAtPos::PlayClipAt(clip(0.45f), Vec3(5, 0, 1), 0.75f, 1, 1, 1, 500);
+  AudioSource* s =
+      PlayAudioAtPos::PlayClipAt(engine, clip(0.45f), Vec3(5, 0, 1), 0.75f, 1, 1, 1, 500);
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->isPlaying());
   EXPECT_NEAR(s->transform().position().x, 5, 1e-5);
@@ -137,9 +138,9 @@ TEST_F(VellObjectPoolTest, PlayClipAtPlaysAtThePlaceAndReturnsTheObjectAfterTheC
 
 TEST_F(VellObjectPoolTest, SoundObjectTakenAgainKeepsItsNewSoundToTheEnd) {
   loadPool(1, 0);
-  AudioSource* first = PlayAudioAtPos::PlayClipAt(clip(0.45f), Vec3(0), 1, 1, 1, 1, 500);
+  AudioSource* first = PlayAudioAtPos::PlayClipAt(engine, clip(0.45f), Vec3(0), 1, 1, 1, 1, 500);
   engine.runFrames(3, kFrame);
-  AudioSource* second = PlayAudioAtPos::PlayClipAt(clip(0.45f), Vec3(0), 1, 0, 1, 1, 500);
+  AudioSource* second = PlayAudioAtPos::PlayClipAt(engine, clip(0.45f), Vec3(0), 1, 0, 1, 1, 500);
   ASSERT_EQ(first, second) << "one copy in the ring";
   engine.runFrames(3, kFrame);
   EXPECT_TRUE(second->object().activeSelf()) << "the earlier return was dropped";
@@ -149,11 +150,11 @@ TEST_F(VellObjectPoolTest, SoundObjectTakenAgainKeepsItsNewSoundToTheEnd) {
 
 TEST_F(VellObjectPoolTest, PlayClipAtWithoutAPoolOrClipPlaysNothing) {
   LogCapture log;
-  EXPECT_EQ(PlayAudioAtPos::PlayClipAt(clip(1), Vec3(0), 1, 1, 1, 1, 500), nullptr);
-  EXPECT_EQ(PlayAudioAtPos::PlayClipAt(clip(1), Vec3(0), 1, 1, 1, 1, 500), nullptr);
+  EXPECT_EQ(PlayAudioAtPos::PlayClipAt(engine, clip(1), Vec3(0), 1, 1, 1, 1, 500), nullptr);
+  EXPECT_EQ(PlayAudioAtPos::PlayClipAt(engine, clip(1), Vec3(0), 1, 1, 1, 1, 500), nullptr);
   EXPECT_EQ(log.count("the scene has no VellObjectPool"), 1);
   loadPool(1, 0);
-  EXPECT_EQ(PlayAudioAtPos::PlayClipAt(nullptr, Vec3(0), 1, 1, 1, 1, 500), nullptr);
+  EXPECT_EQ(PlayAudioAtPos::PlayClipAt(engine, nullptr, Vec3(0), 1, 1, 1, 1, 500), nullptr);
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
@@ -161,7 +162,7 @@ TEST_F(VellObjectPoolTest, PoolWithoutAnAudioSourceOnItsSoundObjectGetsOne) {
   ASSERT_TRUE(engine.scenes().loadSceneText("bare pool", R"({"objects": [{"name": "Pool",
     "components": [{"type": "VellObjectPool", "fields": {"objRegistry": [
       {"obj": "#BulletMark", "poolSize": 1}]}}]}]})"));
-  AudioSource* s = PlayAudioAtPos::PlayClipAt(clip(0.2f), Vec3(0), 1, 1, 1, 1, 500);
+  AudioSource* s = PlayAudioAtPos::PlayClipAt(engine, clip(0.2f), Vec3(0), 1, 1, 1, 1, 500);
   ASSERT_NE(s, nullptr);
   EXPECT_TRUE(s->isPlaying());
 }

@@ -19,7 +19,11 @@ void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3
 
 class CameraTest : public ::testing::Test {
  protected:
-  CameraTest() { installRender(engine, PlatformOptions{}); }
+  explicit CameraTest(bool withRender = true) {
+    if (withRender) {
+      installRender(engine, PlatformOptions{});
+    }
+  }
 
   Camera& makeCamera(const char* name, const Vec3& position, const Vec3& euler) {
     SceneObject& o = engine.createObject(name);
@@ -172,6 +176,24 @@ TEST_F(CameraTest, RendererVisibleOnlyInsideSomeCamerasView) {
   EXPECT_TRUE(behind.isVisible());
 }
 
+class CameraWithoutRenderTest : public CameraTest {
+ protected:
+  CameraWithoutRenderTest() : CameraTest(false) {}
+};
+
+// With no render service there is no window and nothing to draw on: projections use the
+// default screen, no renderer counts as seen, and the main camera is still found.
+TEST_F(CameraWithoutRenderTest, TheDefaultScreenStandsInAndNothingIsSeen) {
+  Camera& cam = makeCamera("Main Camera", {0, 0, 0}, {0, 0, 0});
+  cam.object().setTag("MainCamera");
+  const MeshRenderer& ahead = makeCrate({0, 0, 10});
+  EXPECT_EQ(cam.pixelWidth(), RenderWorld::kDefaultScreenWidth);
+  EXPECT_EQ(cam.pixelHeight(), RenderWorld::kDefaultScreenHeight);
+  EXPECT_TRUE(cam.canSee(ahead.worldBounds()));
+  EXPECT_FALSE(ahead.isVisible());
+  EXPECT_EQ(Camera::main(engine), &cam);
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(engine), nullptr);
   Camera& plain = makeCamera("Weapon Camera", {0, 0, 0}, {0, 0, 0});
@@ -181,7 +203,6 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   second.object().setTag("MainCamera");
   (void)plain;
   EXPECT_EQ(Camera::main(engine), &first);
-  EXPECT_EQ(Camera::main(), &first);
   first.setEnabled(false);
   EXPECT_EQ(Camera::main(engine), &second);
   second.object().setActive(false);

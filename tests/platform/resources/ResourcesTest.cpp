@@ -111,6 +111,4 @@ TEST_F(ResourceFolder, TheInstalledServiceReadsTheEngineDataRoot) {
   rl::installResources(engine, {});
   ASSERT_NE(engine.service<rl::Resources>(), nullptr);
   EXPECT_EQ(engine.service<rl::Resources>()->loadText("notes"), "plain");
-  rl::Engine bare(rl::EngineConfig{root_, 7});
-  EXPECT_EQ(rl::Resources::of(bare).loadText("notes"), "plain") << "works without the service";
 }
