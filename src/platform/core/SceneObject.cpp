@@ -24,11 +24,20 @@ void SceneObject::setActive(bool active) {
   engine_.onActivityMaybeChanged(*this);
 }
 
-Component& SceneObject::addComponent(const ComponentType& type) {
+std::unique_ptr<Component> SceneObject::makeComponent(const ComponentType& type) {
   std::unique_ptr<Component> c = type.create();
   c->type_ = &type;
+  return c;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+  engine_.attachComponent(*this, std::move(component));
+}
+
+Component& SceneObject::addComponent(const ComponentType& type) {
+  std::unique_ptr<Component> c = makeComponent(type);
   Component& ref = *c;
-  engine_.attachComponent(*this, std::move(c));
+  attach(std::move(c));
   return ref;
 }
 
