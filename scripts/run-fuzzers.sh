@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz harness of fuzz/ for SECONDS (default 30), all at once, each on a scratch
-# copy of its seed corpus (fuzz/corpus/NAME/), so the repository is never written to.
+# copy of its seed corpus (fuzz/corpus/NAME/) and with its dictionary (fuzz/NAME.dict), so
+# the repository is never written to.
 # Needs a build with RIDGELINE_FUZZ=ON (the clang preset).
 #
 #   scripts/run-fuzzers.sh BUILD_DIR [SECONDS]
@@ -47,12 +48,17 @@ for name in "${names[@]}"; do
   if [[ -d $root/fuzz/corpus/$name ]]; then
     cp -R "$root/fuzz/corpus/$name/." "$dir/corpus/"
   fi
+  # A harness's dictionary (fuzz/NAME.dict) names the words its input is made of.
+  dict=()
+  if [[ -f $root/fuzz/$name.dict ]]; then
+    dict=(-dict="$root/fuzz/$name.dict")
+  fi
   (
     cd "$dir"
     ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
       UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
       exec "$binary" -max_total_time="$seconds" -timeout="$timeout_s" -rss_limit_mb="$rss_mb" \
-      -artifact_prefix="$dir/crashes/" -print_final_stats=1 "$dir/corpus" >"$dir/log.txt" 2>&1
+      -artifact_prefix="$dir/crashes/" -print_final_stats=1 "${dict[@]}" "$dir/corpus" >"$dir/log.txt" 2>&1
   ) &
   pids+=($!)
 done
