@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <cmath>
 
 namespace rl {
 
@@ -25,8 +24,11 @@ bool valueAs(const Value& v, int& out) {
     return true;
   }
   if (const float* f = std::get_if<float>(&v)) {
-    if (!std::isfinite(*f))
+    // Only numbers from -2^31 up to below 2^31 fit a whole number (cut toward zero); the
+    // comparison also keeps out infinities and not-a-number.
+    if (!(*f >= -2147483648.0f && *f < 2147483648.0f)) {
       return false;
+    }
     out = static_cast<int>(*f);
     return true;
   }
