@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "platform/core/Math.h"
+
 namespace rl {
 
 bool valueAs(const Value& v, bool& out) {
@@ -24,13 +26,7 @@ bool valueAs(const Value& v, int& out) {
     return true;
   }
   if (const float* f = std::get_if<float>(&v)) {
-    // Only numbers from -2^31 up to below 2^31 fit a whole number (cut toward zero); the
-    // comparison also keeps out infinities and not-a-number.
-    if (!(*f >= -2147483648.0f && *f < 2147483648.0f)) {
-      return false;
-    }
-    out = static_cast<int>(*f);
-    return true;
+    return wholeNumberOf(*f, out);
   }
   if (const bool* b = std::get_if<bool>(&v)) {
     out = *b ? 1 : 0;
