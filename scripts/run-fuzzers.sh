@@ -31,7 +31,12 @@ rss_mb=2048
 
 names=()
 for source in "$root"/fuzz/*.cpp; do
-  names+=("$(basename "$source" .cpp)")
+  name=$(basename "$source" .cpp)
+  if [[ ! -x $build/fuzz/fuzz_$name ]]; then
+    echo "run-fuzzers: $build/fuzz/fuzz_$name is missing; configure with the clang preset and build" >&2
+    exit 2
+  fi
+  names+=("$name")
 done
 
 runs="$build/fuzz-runs"
@@ -39,10 +44,6 @@ rm -rf "$runs"
 pids=()
 for name in "${names[@]}"; do
   binary="$build/fuzz/fuzz_$name"
-  if [[ ! -x $binary ]]; then
-    echo "run-fuzzers: $binary is missing; configure with the clang preset and build" >&2
-    exit 2
-  fi
   dir="$runs/$name"
   mkdir -p "$dir/corpus" "$dir/crashes"
   if [[ -d $root/fuzz/corpus/$name ]]; then
