@@ -6,7 +6,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config ccache clang clang-format clang-tidy
+  build-essential cmake ninja-build pkg-config ccache clang clang-14 libclang-rt-14-dev clang-format
+  clang-tidy
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libglm-dev libfmt-dev
   libcli11-dev libsdl2-dev libglew-dev libimgui-dev fonts-wqy-microhei libsdl2-mixer-dev
   libstb-dev libopenal-dev libopenal1 libopenal-data libgtest-dev libgmock-dev libbenchmark-dev

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -383,7 +384,10 @@ Sequence GP_manager::SetLayerOnAll(int layer, float delay) {
 }
 
 void GP_manager::ValueChangeCheck(float value) {
-  PlayerPref::Fov = static_cast<int>(value);
+  if (!wholeNumberOf(value, PlayerPref::Fov)) {
+    Log::warning("GP_manager on {}: zoom value {} is no field of view; the zoom stays at {}",
+                 object().path(), value, PlayerPref::Fov);
+  }
   PlayerPref::IsGameOver = false;
   PlayerPref::IsGamePause = false;
 }

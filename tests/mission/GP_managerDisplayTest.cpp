@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "mission/MissionFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
@@ -310,6 +312,18 @@ TEST_F(GP_managerHudTest, TheZoomSliderSetsTheZoomAndClearsTheEndAndPauseFlags) 
   EXPECT_EQ(PlayerPref::Fov, 33);
   EXPECT_FALSE(PlayerPref::IsGameOver);
   EXPECT_FALSE(PlayerPref::IsGamePause);
+}
+
+TEST_F(GP_managerHudTest, AZoomValuePastTheWholeNumbersLeavesTheZoomAsItWasAndSaysSo) {
+  startMission1();
+  hud("ZoomSlider").component<Slider>()->setValue(33.7f);
+  for (float value : {1e30f, -1e10f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(value);
+    LogCapture log;
+    manager().ValueChangeCheck(value);
+    EXPECT_EQ(PlayerPref::Fov, 33);
+    EXPECT_EQ(log.count("zoom value"), 1);
+  }
 }
 
 // ---------------------------------------------------------------- grenades and armour

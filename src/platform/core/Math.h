@@ -28,6 +28,16 @@ inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kRight{1, 0, 0};
 
+/// `value` cut toward zero to a whole number, when it has one: false from 2^31 up, below
+/// -2^31, for infinities and for not-a-number (casting those is undefined).
+inline bool wholeNumberOf(float value, int& out) {
+  if (!(value >= -2147483648.0f && value < 2147483648.0f)) {
+    return false;
+  }
+  out = static_cast<int>(value);
+  return true;
+}
+
 /// Rotation from Euler angles in degrees (Z, then X, then Y).
 Quat quatFromEuler(const Vec3& degrees);
 /// Euler angles in degrees, each in [0, 360), of a rotation.

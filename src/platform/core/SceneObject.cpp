@@ -25,11 +25,20 @@ void SceneObject::setActive(bool active) {
   detail::coreOf(engine_).onActivityMaybeChanged(*this);
 }
 
-Component& SceneObject::addComponent(const ComponentType& type) {
+std::unique_ptr<Component> SceneObject::makeComponent(const ComponentType& type) {
   std::unique_ptr<Component> c = type.create();
   c->type_ = &type;
+  return c;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+  detail::coreOf(engine_).attachComponent(*this, std::move(component));
+}
+
+Component& SceneObject::addComponent(const ComponentType& type) {
+  std::unique_ptr<Component> c = makeComponent(type);
   Component& ref = *c;
-  detail::coreOf(engine_).attachComponent(*this, std::move(c));
+  attach(std::move(c));
   return ref;
 }
 

@@ -55,6 +55,9 @@ class SceneObject : public Object {
   bool isDestroying() const { return destroying_; }
 
   // Components.
+  /// Adds a component and, on a live object, brings it to life. An awake that removes
+  /// the component again (a second copy of a one-per-run component) leaves the returned
+  /// reference dangling: such a type's callers keep a Ref instead.
   template <class T>
   T& addComponent();
   Component& addComponent(const ComponentType& type);
@@ -83,6 +86,9 @@ class SceneObject : public Object {
   void onParentChanged();
 
  private:
+  static std::unique_ptr<Component> makeComponent(const ComponentType& type);
+  void attach(std::unique_ptr<Component> component);
+
   friend class Engine;
   friend class detail::EngineCore;
   friend class TemplateStore;
@@ -104,7 +110,11 @@ class SceneObject : public Object {
 
 template <class T>
 T& SceneObject::addComponent() {
-  return static_cast<T&>(addComponent(componentType<T>()));
+  std::unique_ptr<Component> made = makeComponent(componentType<T>());
+  // Taken as a T while it surely exists: its awake may remove it again.
+  T& added = static_cast<T&>(*made);
+  attach(std::move(made));
+  return added;
 }
 
 template <class T>

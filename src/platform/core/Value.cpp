@@ -3,7 +3,8 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <cmath>
+
+#include "platform/core/Math.h"
 
 namespace rl {
 
@@ -25,10 +26,7 @@ bool valueAs(const Value& v, int& out) {
     return true;
   }
   if (const float* f = std::get_if<float>(&v)) {
-    if (!std::isfinite(*f))
-      return false;
-    out = static_cast<int>(*f);
-    return true;
+    return wholeNumberOf(*f, out);
   }
   if (const bool* b = std::get_if<bool>(&v)) {
     out = *b ? 1 : 0;
