@@ -64,12 +64,29 @@ Vec3 HeightGrid::normalAt(float x, float z) const {
   return glm::normalize(glm::cross(b - a, c - a));
 }
 
+namespace {
+
+/// The height's rise per metre along X and Z at point (i, j), from its neighbours (one
+/// side only at the rim).
+Vec2 gradientAt(const HeightGrid& g, int i, int j) {
+  const int last = g.resolution() - 1;
+  const int left = std::max(i - 1, 0), right = std::min(i + 1, last);
+  const int back = std::max(j - 1, 0), front = std::min(j + 1, last);
+  return Vec2{
+      (g.at(right, j) - g.at(left, j)) / (static_cast<float>(right - left) * g.cellSize().x),
+      (g.at(i, front) - g.at(i, back)) / (static_cast<float>(front - back) * g.cellSize().y)};
+}
+
+}  // namespace
+
 Vec3 HeightGrid::pointNormal(int i, int j) const {
-  const int left = std::max(i - 1, 0), right = std::min(i + 1, resolution_ - 1);
-  const int back = std::max(j - 1, 0), front = std::min(j + 1, resolution_ - 1);
-  const float dx = (at(right, j) - at(left, j)) / (static_cast<float>(right - left) * cell_.x);
-  const float dz = (at(i, front) - at(i, back)) / (static_cast<float>(front - back) * cell_.y);
-  return glm::normalize(Vec3{-dx, 1, -dz});
+  const Vec2 d = gradientAt(*this, i, j);
+  return glm::normalize(Vec3{-d.x, 1, -d.y});
+}
+
+float HeightGrid::slopeDegrees(int i, int j) const {
+  const Vec2 d = gradientAt(*this, i, j);
+  return std::atan(std::sqrt(d.x * d.x + d.y * d.y)) * 57.2957795f;
 }
 
 std::pair<float, float> HeightGrid::range() const {

@@ -44,6 +44,8 @@ class HeightGrid {
   /// A smooth unit normal at point (i, j) from its neighbours, for drawing and for the
   /// slope rules of painted layers.
   Vec3 pointNormal(int i, int j) const;
+  /// The steepness at point (i, j) in degrees from level, from the same neighbours.
+  float slopeDegrees(int i, int j) const;
 
   /// Lowest and highest height.
   std::pair<float, float> range() const;

@@ -178,26 +178,35 @@ void Terrain::buildHeights() const {
         grid_.at(i, j) = heightScale * picture->sample(uv.x, uv.y);
       }
     }
-  } else {
-    const auto noiseSeed = static_cast<uint32_t>(seed);
-    for (int j = 0; j < resolution; ++j) {
-      for (int i = 0; i < resolution; ++i) {
-        const Vec3 p = grid_.point(i, j);
-        grid_.at(i, j) = heightScale * (0.5f + 0.5f * noise.sample(p.x, p.z, noiseSeed));
-      }
-    }
   }
-  for (const TerrainFlatArea& area : flatAreas) {
-    for (int j = 0; j < resolution; ++j) {
-      for (int i = 0; i < resolution; ++i) {
-        const Vec3 p = grid_.point(i, j);
-        const float d = glm::length(Vec2{p.x, p.z} - area.center);
-        const float pull =
-            d <= area.radius
-                ? 1.0f
-                : (area.falloff > 0 ? smoothstep(1 - (d - area.radius) / area.falloff) : 0.0f);
-        grid_.at(i, j) += pull * (area.height - grid_.at(i, j));
+  const auto noiseSeed = static_cast<uint32_t>(seed);
+  std::vector<float> pulls(flatAreas.size());
+  for (int j = 0; j < resolution; ++j) {
+    for (int i = 0; i < resolution; ++i) {
+      const Vec3 p = grid_.point(i, j);
+      // How strongly each flat area holds this point; the last one that holds it fully
+      // decides its height alone, so the ground beneath need not be worked out.
+      size_t from = 0;
+      bool covered = false;
+      for (size_t k = 0; k < flatAreas.size(); ++k) {
+        const TerrainFlatArea& area = flatAreas[k];
+        const float d = std::hypot(p.x - area.center.x, p.z - area.center.y);
+        pulls[k] = d <= area.radius   ? 1.0f
+                   : area.falloff > 0 ? smoothstep(1 - (d - area.radius) / area.falloff)
+                                      : 0.0f;
+        if (pulls[k] >= 1) {
+          from = k;
+          covered = true;
+        }
       }
+      float h = p.y;
+      if (!covered && heightMap.empty()) {
+        h = heightScale * (0.5f + 0.5f * noise.sample(p.x, p.z, noiseSeed));
+      }
+      for (size_t k = from; k < flatAreas.size(); ++k) {
+        h += pulls[k] * (flatAreas[k].height - h);
+      }
+      grid_.at(i, j) = h;
     }
   }
 }
@@ -209,13 +218,14 @@ void Terrain::paintLayers() const {
     Log::warning("{}: {} layers; only the first {} cover the ground", where("layers"),
                  layers.size(), kMaxLayers);
   }
-  weights_.assign(static_cast<size_t>(res) * static_cast<size_t>(res), Weights{});
+  // Without layers the drawn ground still has all its weight in the first slot.
+  weights_.assign(static_cast<size_t>(res) * static_cast<size_t>(res), Weights{1, 0, 0, 0});
   if (count == 0) {
     return;
   }
 
   std::vector<std::optional<GreyscaleImage>> maps(static_cast<size_t>(count));
-  std::vector<bool> left(static_cast<size_t>(count), false);
+  std::vector<char> left(static_cast<size_t>(count), 0);
   for (int k = 0; k < count; ++k) {
     const TerrainLayer& layer = layers[static_cast<size_t>(k)];
     if (layer.weightMap.empty()) {
@@ -226,19 +236,19 @@ void Terrain::paintLayers() const {
     if (!maps[static_cast<size_t>(k)]) {
       Log::warning("{}: {}; the layer covers nothing",
                    where(fmt::format("layers[{}].weightMap", k)), why);
-      left[static_cast<size_t>(k)] = true;
+      left[static_cast<size_t>(k)] = 1;
     }
   }
 
   for (int j = 0; j < res; ++j) {
     for (int i = 0; i < res; ++i) {
       const float height = grid_.at(i, j);
-      const float slope =
-          glm::degrees(std::acos(std::clamp(grid_.pointNormal(i, j).y, -1.0f, 1.0f)));
+      const float slope = grid_.slopeDegrees(i, j);
       const Vec2 uv = pictureCoordinates(i, j, res);
       Weights& w =
           weights_[static_cast<size_t>(j) * static_cast<size_t>(res) + static_cast<size_t>(i)];
       // Each layer is painted over those before it: its cover hides that share of them.
+      w = Weights{};
       float covered = 0;
       for (int k = 0; k < count; ++k) {
         const TerrainLayer& layer = layers[static_cast<size_t>(k)];
@@ -246,7 +256,7 @@ void Terrain::paintLayers() const {
         float cover = 0;
         if (map) {
           cover = map->sample(uv.x, uv.y);
-        } else if (!left[static_cast<size_t>(k)]) {
+        } else if (left[static_cast<size_t>(k)] == 0) {
           cover = ramp(height, layer.minHeight, layer.maxHeight, layer.heightBlend) *
                   ramp(slope, layer.minSlope, layer.maxSlope, layer.slopeBlend);
         }
