@@ -175,6 +175,23 @@ TEST_F(TerrainTest, TheSameSeedGivesTheSameGroundAndFlatAreasLevelIt) {
   EXPECT_GT(differ, a.resolution() * a.resolution() / 2) << "another seed, other ground";
 }
 
+// Fields changed at run time take effect on rebuild: heights, the drawn mesh and the
+// physics world's shape all follow.
+TEST_F(TerrainTest, ARebuildAfterChangingTheFieldsMovesTheGroundEverywhere) {
+  ASSERT_TRUE(load(R"({"size": [20, 20], "resolution": 11, "heightScale": 0})", "", {}, "{}"));
+  Terrain& ground = terrain();
+  const uint64_t before = ground.mesh()->stamp();
+  EXPECT_NEAR(rayDown(2, 3)->point.y, 0.0f, 1e-4f);
+
+  ground.flatAreas.push_back(TerrainFlatArea{Vec2{0, 0}, 5, 2, 4});
+  ground.rebuild();
+  EXPECT_FLOAT_EQ(*ground.heightAt({2, 0, 3}), 4.0f);
+  EXPECT_NEAR(rayDown(2, 3)->point.y, 4.0f, 1e-3f);
+  EXPECT_NEAR(rayDown(9, -9)->point.y, 0.0f, 1e-3f) << "beyond the flat area's falloff";
+  EXPECT_NE(ground.mesh()->stamp(), before) << "the window uploads the new ground";
+  EXPECT_FLOAT_EQ(ground.mesh()->bounds.max().y, 4.0f);
+}
+
 // "ramp" rises from black in the west to white in the east; 8 × 8 m, 5 × 5 points.
 TEST_F(TerrainTest, TheDominantLayerFollowsHeightAndSlopeRulesAndWeightMaps) {
   const std::string layers = R"("layers": [
