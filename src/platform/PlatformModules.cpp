@@ -12,6 +12,7 @@ void installPlatform(Engine& engine, const PlatformOptions& options) {
   installResources(engine, options);
   installPhysics(engine, options);
   installNavigation(engine, options);
+  installTerrain(engine, options);
   installRender(engine, options);
   installAudio(engine, options);
   installAnimation(engine, options);

@@ -14,6 +14,8 @@ void installPrefs(Engine& engine, const PlatformOptions& options);
 void installResources(Engine& engine, const PlatformOptions& options);
 void installPhysics(Engine& engine, const PlatformOptions& options);
 void installNavigation(Engine& engine, const PlatformOptions& options);
+/// Registers the Terrain component (ground the window draws); no service of its own.
+void installTerrain(Engine& engine, const PlatformOptions& options);
 void installRender(Engine& engine, const PlatformOptions& options);
 void installAudio(Engine& engine, const PlatformOptions& options);
 void installAnimation(Engine& engine, const PlatformOptions& options);

@@ -6,6 +6,10 @@
 
 #include "mission/MissionFixture.h"
 #include "platform/core/Log.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/terrain/Terrain.h"
 
 namespace rl::test {
 namespace {
@@ -36,6 +40,45 @@ TEST_F(ShippedScenesTest, MissionScenesCarryTheObjectsTheGameLooksUpByName) {
       EXPECT_NE(engine.find(name), nullptr) << name;
     }
     EXPECT_GE(object("/AllMissionInfo").component<AllMissionInfo>()->missionCount(), 5);
+  }
+}
+
+float pathLength(const std::vector<Vec3>& corners) {
+  float length = 0;
+  for (size_t i = 1; i < corners.size(); ++i) {
+    length += glm::length(corners[i] - corners[i - 1]);
+  }
+  return length;
+}
+
+// The player starts on the ground of the level (not above it, not under it), on the
+// terrain's surface as footsteps will hear it; agents can walk from there into the level,
+// and its walls stand in their way.
+TEST_F(ShippedScenesTest, EachMissionPutsThePlayerOnGroundThatAgentsWalkAndWallsBlock) {
+  struct Case {
+    const char* scene;
+    const char* surface;
+    Vec3 outside, inside;  // either side of a wall, well away from its gate
+  };
+  for (const Case& c : {Case{"Mission1", "Dirt", {-13, 0, 23}, {-13, 0, 27}},
+                        Case{"Mission2", "Dirt", {-14, 0, 5.5f}, {-14, 0, 10.5f}}}) {
+    SCOPED_TRACE(c.scene);
+    loadMission(c.scene);
+    const Vec3 start = object("/FPS Player").transform().position();
+    const std::optional<RaycastHit> ground =
+        engine.service<Physics>()->raycast(start + Vec3{0, 2, 0}, {0, -1, 0}, 5);
+    ASSERT_TRUE(ground.has_value()) << "something under the player's feet";
+    EXPECT_NEAR(ground->point.y, start.y, 0.1f);
+    const Terrain* terrain = ground->collider->object().component<Terrain>();
+    ASSERT_NE(terrain, nullptr) << "the player starts on the terrain";
+    ASSERT_NE(terrain->dominantLayerAt(start), nullptr);
+    EXPECT_EQ(terrain->dominantLayerAt(start)->surfaceTag, c.surface);
+
+    const Navigation& nav = *engine.service<Navigation>();
+    std::vector<Vec3> corners;
+    EXPECT_TRUE(nav.findPath(start, c.inside, corners)) << "from the start into the level";
+    ASSERT_TRUE(nav.findPath(c.outside, c.inside, corners));
+    EXPECT_GT(pathLength(corners), 3 * glm::length(c.inside - c.outside)) << "round by the gate";
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/terrain/Terrain.h"
 
 namespace rl {
 
@@ -68,9 +69,10 @@ void addDraws(const Renderer& r, const Mesh& mesh, const Vec3& viewer, std::vect
 }  // namespace
 
 int FramePlan::drawCalls() const {
-  int n = static_cast<int>(shadowDraws.size() + shadowBatches.size());
+  int n = static_cast<int>(shadowDraws.size() + shadowBatches.size() + shadowTerrains.size());
   for (const CameraView& v : views) {
-    n += static_cast<int>(v.draws.size() + v.batches.size() + v.billboards.size() + v.lines.size());
+    n += static_cast<int>(v.draws.size() + v.batches.size() + v.terrains.size() +
+                          v.billboards.size() + v.lines.size());
     n += v.clear == CameraClearFlags::Skybox ? 1 : 0;
     n += v.tint ? 1 : 0;
   }
@@ -82,6 +84,7 @@ void FramePlan::clear() {
   pointLights.clear();
   shadowDraws.clear();
   shadowBatches.clear();
+  shadowTerrains.clear();
   views.clear();
 }
 
@@ -173,6 +176,16 @@ void FramePlanner::plan(Engine& engine, FramePlan& out) {
     });
   }
 
+  // Ground, for every camera that draws its layer and has it in view.
+  for (const Terrain* t : world.terrains()) {
+    const Bounds bounds = t->worldBounds();
+    for (size_t i = 0; i < out.views.size(); ++i) {
+      if (out.views[i].camera->drawsLayer(t->object().layer()) && frusta[i].canSee(bounds)) {
+        out.views[i].terrains.push_back(t);
+      }
+    }
+  }
+
   // Particles, for every camera that draws the system's layer near enough to see it.
   for (const ParticleSystem* p : world.particleSystems()) {
     if (p->particleCount() == 0) {
@@ -209,6 +222,11 @@ void FramePlanner::plan(Engine& engine, FramePlan& out) {
     if (b->look.castsShadows && b->look.pass == SurfacePass::Opaque &&
         main.camera->drawsLayer(b->look.layer) && sunView.canSee(b->bounds)) {
       out.shadowBatches.push_back(b);
+    }
+  }
+  for (const Terrain* t : world.terrains()) {
+    if (main.camera->drawsLayer(t->object().layer()) && sunView.canSee(t->worldBounds())) {
+      out.shadowTerrains.push_back(t);
     }
   }
 }

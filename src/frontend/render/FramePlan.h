@@ -14,6 +14,7 @@ namespace rl {
 class Engine;
 class Mesh;
 class ParticleSystem;
+class Terrain;
 
 /// One submesh of one moving (not batched) renderer, as a camera draws it.
 struct MeshDraw {
@@ -43,6 +44,7 @@ struct CameraView {
   Vec3 position{0};
   std::vector<MeshDraw> draws;
   std::vector<const StaticBatch*> batches;
+  std::vector<const Terrain*> terrains;
   std::vector<const ParticleSystem*> billboards;
   std::vector<const ParticleSystem*> lines;
   /// The camera's colour correction, while its ImageEffect is on.
@@ -75,6 +77,7 @@ struct FramePlan {
   Mat4 sunViewProjection{1};
   std::vector<MeshDraw> shadowDraws;
   std::vector<const StaticBatch*> shadowBatches;
+  std::vector<const Terrain*> shadowTerrains;
   std::vector<CameraView> views;
 
   /// The draw calls carrying this plan out will make (sky and tint passes included).
@@ -85,7 +88,7 @@ struct FramePlan {
 /// Turns the engine's render world into a frame plan: cameras by depth with their
 /// viewports and clears, every renderer the engine calls visible (Renderer::isVisible),
 /// split per camera by its culling mask and view, static renderers through their batches,
-/// the sun and the shadow casters round the main view.
+/// the terrains, the sun and the shadow casters round the main view.
 class FramePlanner {
  public:
   void plan(Engine& engine, FramePlan& out);

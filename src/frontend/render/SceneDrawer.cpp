@@ -36,7 +36,7 @@ SceneDrawer::SceneDrawer() {
            sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
            particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment) &&
            lines_.build("lines", shaders::kLineVertex, shaders::kLineFragment) &&
-           tint_.build("tint", shaders::kTintVertex, shaders::kTintFragment);
+           tint_.build("tint", shaders::kTintVertex, shaders::kTintFragment) && terrains_.build();
   glGenVertexArrays(1, &emptyVao_);
 
   // The sun's depth picture, compared in the lookup (hardware-filtered shadow edges).
@@ -148,7 +148,8 @@ DrawStats SceneDrawer::draw(Engine& engine, int width, int height) {
 }
 
 void SceneDrawer::drawShadowMap() {
-  if (shadowFbo_ == 0 || (plan_.shadowDraws.empty() && plan_.shadowBatches.empty())) {
+  if (shadowFbo_ == 0 ||
+      (plan_.shadowDraws.empty() && plan_.shadowBatches.empty() && plan_.shadowTerrains.empty())) {
     return;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -177,6 +178,7 @@ void SceneDrawer::drawShadowMap() {
     glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
     countDraw(g.ranges[0].second);
   }
+  terrains_.drawShadows(shadow_, plan_.shadowTerrains, geometry_, stats_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowsDrawn_ = true;
@@ -219,11 +221,13 @@ void SceneDrawer::drawView(Engine& engine, const CameraView& view) {
     }
   };
   drawPass(SurfacePass::Opaque);
+  terrains_.draw(engine, view, plan_, shadowTexture_, shadowsDrawn_, geometry_, textures_, stats_);
   if (view.clear == CameraClearFlags::Skybox) {
-    // After the solid surfaces, so the sky is shaded only where nothing stands.
+    // After the solid surfaces and the ground, so the sky is shaded only where nothing
+    // stands.
     drawSky(view);
-    surface_.use();
   }
+  surface_.use();
   // Marks and see-through surfaces blend over what is drawn and leave depth alone.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

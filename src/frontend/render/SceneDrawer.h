@@ -7,6 +7,7 @@
 #include "frontend/render/FramePlan.h"
 #include "frontend/render/GlProgram.h"
 #include "frontend/render/GpuGeometry.h"
+#include "frontend/render/TerrainDrawer.h"
 #include "frontend/render/TextureCache.h"
 
 namespace rl {
@@ -20,8 +21,8 @@ struct DrawStats {
 };
 
 /// Draws the 3-D world of the engine into the current OpenGL context: the sun's shadow
-/// map, then each camera in depth order into its viewport (clear, sky, solid surfaces
-/// and static batches, decals, see-through surfaces, particles, tracer lines, tint).
+/// map, then each camera in depth order into its viewport (clear, sky, solid surfaces,
+/// static batches and terrains, decals, see-through surfaces, particles, tracer lines, tint).
 /// Needs a current OpenGL 3.3 context for its whole life.
 class SceneDrawer {
  public:
@@ -55,6 +56,7 @@ class SceneDrawer {
   FramePlan plan_;
   GpuGeometryCache geometry_;
   TextureCache textures_;
+  TerrainDrawer terrains_;
   GlProgram surface_;
   GlProgram shadow_;
   GlProgram sky_;

@@ -6,6 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TerrainCollider.h"
 
 namespace rl {
 
@@ -14,6 +15,7 @@ void installPhysics(Engine& engine, const PlatformOptions&) {
   engine.registry().add<SphereCollider>();
   engine.registry().add<CapsuleCollider>();
   engine.registry().add<MeshCollider>();
+  engine.registry().add<TerrainCollider>();
   engine.registry().add<RigidBody>();
   engine.addService<Physics>();
 }

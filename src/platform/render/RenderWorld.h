@@ -11,6 +11,7 @@ class Camera;
 class Light;
 class ParticleSystem;
 class Renderer;
+class Terrain;
 class TextMesh;
 
 /// How the window behaves on a desktop, as the settings screen or the command line chose.
@@ -22,7 +23,7 @@ struct WindowSettings {
 };
 
 /// What there is to draw, for the window front end, and the screen it is drawn on.
-/// Cameras, renderers, lights, particle systems and 3-D texts enter its lists while they
+/// Cameras, renderers, terrains, lights, particle systems and 3-D texts enter its lists while they
 /// are enabled on active objects, in the order they were enabled. Each frame, after the
 /// component updates, it advances every listed particle system by the frame's game time.
 class RenderWorld : public EngineService {
@@ -58,6 +59,7 @@ class RenderWorld : public EngineService {
   const std::vector<Light*>& lights() const { return lights_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
   const std::vector<TextMesh*>& textMeshes() const { return textMeshes_; }
+  const std::vector<Terrain*>& terrains() const { return terrains_; }
 
   void add(Camera& c) { cameras_.push_back(&c); }
   void remove(Camera& c) { erase(cameras_, &c); }
@@ -69,6 +71,8 @@ class RenderWorld : public EngineService {
   void remove(ParticleSystem& p) { erase(particleSystems_, &p); }
   void add(TextMesh& t) { textMeshes_.push_back(&t); }
   void remove(TextMesh& t) { erase(textMeshes_, &t); }
+  void add(Terrain& t) { terrains_.push_back(&t); }
+  void remove(Terrain& t) { erase(terrains_, &t); }
 
   void onAfterUpdate(Engine& engine) override;
   void onSceneLoaded(Engine& engine, Scene& scene) override;
@@ -94,6 +98,7 @@ class RenderWorld : public EngineService {
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<TextMesh*> textMeshes_;
+  std::vector<Terrain*> terrains_;
 };
 
 }  // namespace rl

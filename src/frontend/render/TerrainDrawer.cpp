@@ -1,0 +1,256 @@
+#include "frontend/render/TerrainDrawer.h"
+
+#include <algorithm>
+
+#include "frontend/render/FramePlan.h"
+#include "frontend/render/GpuGeometry.h"
+#include "frontend/render/SceneDrawer.h"
+#include "frontend/render/TextureCache.h"
+#include "platform/core/Engine.h"
+#include "platform/terrain/Terrain.h"
+
+namespace rl {
+
+namespace {
+
+// Ground: the surfaces' vertex layout with the layer weights in the colour slot and local
+// metres as texture coordinates.
+const char* const kTerrainVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aWeights;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uSunViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vWeights;
+out vec4 vSunPosition;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  vWeights = aWeights;
+  vSunPosition = uSunViewProjection * world;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// The light, shadow and fog terms are those of the surface shader (Shaders.cpp), so
+// ground and buildings sit in the same light.
+const char* const kTerrainFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vWeights;
+in vec4 vSunPosition;
+uniform int uLayerCount;
+uniform vec4 uLayerColor[4];
+uniform float uLayerTiling[4];
+uniform ivec4 uLayerTextured;
+uniform sampler2D uLayerTexture0;
+uniform sampler2D uLayerTexture1;
+uniform sampler2D uLayerTexture2;
+uniform sampler2D uLayerTexture3;
+uniform bool uHasSun;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform bool uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uAmbient;
+uniform int uLampCount;
+uniform vec4 uLampPositionRange[4];
+uniform vec3 uLampColor[4];
+uniform vec3 uCameraPosition;
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+
+float hash(vec2 p) {
+  return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
+}
+
+float valueNoise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x),
+             mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+
+vec4 layerLook(int k, sampler2D picture) {
+  vec4 look = uLayerColor[k];
+  if (uLayerTextured[k] != 0) {
+    look *= texture(picture, vUv / max(uLayerTiling[k], 0.01));
+  }
+  return look;
+}
+
+float sunVisibility(vec3 normal) {
+  vec3 p = vSunPosition.xyz / vSunPosition.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
+    return 1.0;
+  }
+  float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
+  float bias = 0.0008 + 0.002 * slope;
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x) {
+    for (int y = -1; y <= 1; ++y) {
+      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+    }
+  }
+  return lit / 9.0;
+}
+
+void main() {
+  // Ragged edges between layers: each weight is stirred by its own patchy noise before
+  // the blend, so borders wander instead of following the grid.
+  vec4 w = vWeights;
+  vec4 stir = vec4(valueNoise(vUv * 0.31), valueNoise(vUv * 0.29 + 17.0),
+                   valueNoise(vUv * 0.33 + 41.0), valueNoise(vUv * 0.27 + 73.0));
+  w *= 0.45 + 1.1 * stir;
+  w = pow(max(w, vec4(0.0)), vec4(1.6));
+  w /= max(w.x + w.y + w.z + w.w, 1e-4);
+
+  vec4 base = w.x * layerLook(0, uLayerTexture0);
+  if (uLayerCount > 1) {
+    base += w.y * layerLook(1, uLayerTexture1);
+  }
+  if (uLayerCount > 2) {
+    base += w.z * layerLook(2, uLayerTexture2);
+  }
+  if (uLayerCount > 3) {
+    base += w.w * layerLook(3, uLayerTexture3);
+  }
+  // Broad patches and a fine grain that fades out with distance.
+  float viewDistance = distance(vWorld, uCameraPosition);
+  float broad = mix(0.86, 1.1, valueNoise(vUv / 9.0));
+  float grain = mix(1.0, mix(0.9, 1.08, valueNoise(vUv * 1.7)), clamp(1.0 - viewDistance / 60.0, 0.0, 1.0));
+  base.rgb *= broad * grain;
+
+  vec3 normal = normalize(vNormal);
+  vec3 light = uAmbient;
+  if (uHasSun) {
+    float facing = max(dot(normal, -uSunDirection), 0.0);
+    float visible = (uShadows && facing > 0.0) ? sunVisibility(normal) : 1.0;
+    light += uSunColor * facing * visible;
+  }
+  for (int i = 0; i < uLampCount; ++i) {
+    vec3 toLamp = uLampPositionRange[i].xyz - vWorld;
+    float dist = length(toLamp);
+    float reach = clamp(1.0 - dist / uLampPositionRange[i].w, 0.0, 1.0);
+    light += uLampColor[i] * max(dot(normal, toLamp / max(dist, 1e-4)), 0.0) * reach * reach;
+  }
+  vec3 color = base.rgb * light;
+  if (uFog) {
+    float f = clamp((viewDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    color = mix(color, uFogColor, f);
+  }
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+Vec3 rgb(const Color& c) {
+  return Vec3{c.r, c.g, c.b};
+}
+
+}  // namespace
+
+bool TerrainDrawer::build() {
+  return program_.build("terrain", kTerrainVertex, kTerrainFragment);
+}
+
+void TerrainDrawer::drawShadows(GlProgram& shadow, const std::vector<const Terrain*>& terrains,
+                                GpuGeometryCache& geometry, DrawStats& stats) {
+  for (const Terrain* terrain : terrains) {
+    const GpuGeometry& g = geometry.of(*terrain->mesh());
+    shadow.set("uModel", terrain->transform().localToWorld());
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += g.ranges[0].second / 3;
+  }
+}
+
+void TerrainDrawer::draw(Engine& engine, const CameraView& view, const FramePlan& plan,
+                         GLuint shadowMap, bool shadowsDrawn, GpuGeometryCache& geometry,
+                         TextureCache& textures, DrawStats& stats) {
+  if (view.terrains.empty() || !program_.valid()) {
+    return;
+  }
+  const RenderSettings& s = plan.settings;
+  program_.use();
+  program_.set("uViewProjection", view.projection * view.view);
+  program_.set("uSunViewProjection", plan.sunViewProjection);
+  program_.set("uCameraPosition", view.position);
+  program_.set("uAmbient", rgb(s.ambientLight));
+  program_.set("uFog", s.fog ? 1 : 0);
+  program_.set("uFogColor", rgb(s.fogColor));
+  program_.set("uFogRange", Vec2{s.fogStart, s.fogEnd});
+  program_.set("uHasSun", plan.sun ? 1 : 0);
+  if (plan.sun) {
+    program_.set("uSunDirection", plan.sun->direction);
+    program_.set("uSunColor", rgb(plan.sun->color));
+  }
+  Vec4 lampPositions[FramePlan::kMaxPointLights];
+  Vec3 lampColors[FramePlan::kMaxPointLights];
+  const int lamps = static_cast<int>(plan.pointLights.size());
+  for (int i = 0; i < lamps; ++i) {
+    const PointLight& l = plan.pointLights[static_cast<size_t>(i)];
+    lampPositions[i] = Vec4(l.position, std::max(l.range, 0.01f));
+    lampColors[i] = rgb(l.color);
+  }
+  program_.set("uLampCount", lamps);
+  if (lamps > 0) {
+    glUniform4fv(program_.location("uLampPositionRange"), lamps, &lampPositions[0].x);
+    glUniform3fv(program_.location("uLampColor"), lamps, &lampColors[0].x);
+  }
+  program_.set("uShadowMap", 1);
+  program_.set("uShadows", shadowsDrawn ? 1 : 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap);
+  program_.set("uLayerTexture0", kFirstLayerUnit);
+  program_.set("uLayerTexture1", kFirstLayerUnit + 1);
+  program_.set("uLayerTexture2", kFirstLayerUnit + 2);
+  program_.set("uLayerTexture3", kFirstLayerUnit + 3);
+
+  for (const Terrain* terrain : view.terrains) {
+    Vec4 colors[Terrain::kMaxLayers];
+    float tiling[Terrain::kMaxLayers] = {1, 1, 1, 1};
+    int textured[Terrain::kMaxLayers] = {0, 0, 0, 0};
+    const int count = terrain->layerCount();
+    for (int k = 0; k < Terrain::kMaxLayers; ++k) {
+      const TerrainLayer* layer = k < count ? &terrain->layers[static_cast<size_t>(k)] : nullptr;
+      // Ground without layers shows plain grey.
+      const Color c = layer != nullptr ? layer->color : Color{0.5f, 0.5f, 0.5f, 1};
+      colors[k] = Vec4{c.r, c.g, c.b, c.a};
+      const GLuint texture = layer != nullptr ? textures.of(engine, layer->texture) : 0;
+      textured[k] = texture != 0 ? 1 : 0;
+      tiling[k] = layer != nullptr ? layer->tiling : 1;
+      glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + kFirstLayerUnit + k));
+      glBindTexture(GL_TEXTURE_2D, texture);
+    }
+    program_.set("uLayerCount", std::max(count, 1));
+    glUniform4fv(program_.location("uLayerColor"), Terrain::kMaxLayers, &colors[0].x);
+    glUniform1fv(program_.location("uLayerTiling"), Terrain::kMaxLayers, tiling);
+    glUniform4iv(program_.location("uLayerTextured"), 1, textured);
+
+    const Mat4 model = terrain->transform().localToWorld();
+    program_.set("uModel", model);
+    program_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+    const GpuGeometry& g = geometry.of(*terrain->mesh());
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += g.ranges[0].second / 3;
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace rl

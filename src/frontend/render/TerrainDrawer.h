@@ -1,0 +1,44 @@
+#pragma once
+
+#include <GL/glew.h>
+
+#include <vector>
+
+#include "frontend/render/GlProgram.h"
+
+namespace rl {
+
+class Engine;
+class GpuGeometryCache;
+class Terrain;
+class TextureCache;
+struct CameraView;
+struct DrawStats;
+struct FramePlan;
+
+/// Draws the engine's terrains: each in one call, its up to four layers blended by their
+/// weights (colour, times the layer's texture where it has one, with a little large- and
+/// small-scale variation so wide ground does not look painted flat), lit, shadowed and
+/// fogged as the scene's other surfaces are. Needs a current OpenGL 3.3 context.
+class TerrainDrawer {
+ public:
+  /// Texture units the layers' textures use (0 and 1 are the surfaces' own).
+  static constexpr GLint kFirstLayerUnit = 2;
+
+  /// Builds the shader; false (logged) when the driver refuses it.
+  bool build();
+
+  /// Adds the terrains to the sun's depth picture, with `shadow` (the depth-only program)
+  /// already in use.
+  void drawShadows(GlProgram& shadow, const std::vector<const Terrain*>& terrains,
+                   GpuGeometryCache& geometry, DrawStats& stats);
+  /// Draws the terrains one camera sees, lit by the frame's sun and lamps.
+  void draw(Engine& engine, const CameraView& view, const FramePlan& plan, GLuint shadowMap,
+            bool shadowsDrawn, GpuGeometryCache& geometry, TextureCache& textures,
+            DrawStats& stats);
+
+ private:
+  GlProgram program_;
+};
+
+}  // namespace rl
