@@ -23,12 +23,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// An engine with physics, navigation and terrain, loading small scenes of ground.
+/// An engine with resources, physics, navigation and terrain, loading small scenes of ground.
 class TerrainTest : public ::testing::Test {
  protected:
   TerrainTest() {
     PlatformOptions options;
     options.memorySave = true;
+    installResources(engine, options);
     installPhysics(engine, options);
     installNavigation(engine, options);
     installTerrain(engine, options);
