@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ParseText.h"
 
 namespace rl {
 
@@ -66,6 +67,10 @@ bool Runner::expectFailed(const std::string& what, const std::string& expected,
 void Runner::runSeconds(double seconds) {
   const int frames = static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-6));
   engine_.runFrames(frames, kFrameDelta);
+}
+
+bool Runner::parseSeconds(const std::string& text, double& out) {
+  return parseExact(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxWaitSeconds;
 }
 
 std::vector<std::string> Runner::tokenize(const std::string& line, bool& ok) {

@@ -69,11 +69,17 @@ class Runner {
   /// Runs frames of the standard real delta until `seconds` of real time have passed.
   void runSeconds(double seconds);
 
+  /// Reads the length of a wait or a hold: a finite number of seconds from 0 to
+  /// kMaxWaitSeconds. "inf", "nan" and the like read as numbers but no wait can last them.
+  static bool parseSeconds(const std::string& text, double& out);
+
   static std::vector<std::string> tokenize(const std::string& line, bool& ok);
   /// Numbers compare with a small tolerance, lists element by element, text exactly.
   static bool valuesMatch(const std::string& actual, const std::string& expected);
 
   static constexpr float kFrameDelta = 1.0f / 60.0f;
+  /// The longest wait a script may ask for: an hour of play.
+  static constexpr double kMaxWaitSeconds = 3600;
 
  private:
   Engine& engine_;

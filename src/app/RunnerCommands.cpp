@@ -10,10 +10,6 @@
 namespace rl {
 namespace {
 
-bool parseSeconds(const std::string& s, double& out) {
-  return parseExact(s, out) && out >= 0;
-}
-
 /// "/Path" and "Component.member" of a field or call.
 struct Target {
   SceneObject* object = nullptr;
@@ -142,8 +138,10 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
       {"wait", 1, 1, "wait SECONDS (real time)",
        [](Runner& r, const std::vector<std::string>& a) {
          double s = 0;
-         if (!parseSeconds(a[0], s))
-           return r.fail("wait needs a number of seconds >= 0");
+         if (!Runner::parseSeconds(a[0], s)) {
+           return r.fail(
+               fmt::format("wait needs a number of seconds from 0 to {}", Runner::kMaxWaitSeconds));
+         }
          r.runSeconds(s);
          return true;
        }},

@@ -80,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"unknown_command", "jump 3", "unknown command \"jump\""},
         BadLine{"arity", "frames", "usage: frames N"},
         BadLine{"bad_number", "frames many", "frames needs a whole number >= 0"},
-        BadLine{"negative_wait", "wait -1", "wait needs a number of seconds >= 0"},
+        BadLine{"negative_wait", "wait -1", "wait needs a number of seconds from 0 to 3600"},
+        // Numbers the text reader takes but no wait can last: refused, not waited out as
+        // no frames at all.
+        BadLine{"endless_wait", "wait inf", "wait needs a number of seconds from 0 to 3600"},
+        BadLine{"huge_wait", "wait 1e300", "wait needs a number of seconds from 0 to 3600"},
+        BadLine{"nan_wait", "wait nan", "wait needs a number of seconds from 0 to 3600"},
+        BadLine{"long_wait", "wait 3601", "wait needs a number of seconds from 0 to 3600"},
         BadLine{"quote", "print field \"/Camp", "unclosed quote"},
         BadLine{"no_object", "call /Nope Recorder.Bump", "no object at \"/Nope\""},
         BadLine{"no_component", "call /Camp/Tent1 Recorder.Bump", "/Camp/Tent1 has no Recorder"},
