@@ -48,6 +48,30 @@ print scene
   EXPECT_NEAR(engine.time().realtimeSinceStartup, 2.0 / 60 + 0.5, 1e-3);
 }
 
+TEST_F(RunnerTest, AScriptSavedWithEitherLineEndingRunsAlike) {
+  // Every line ends in a number or a quoted text, where a left-over carriage return would
+  // make "40\r" no number; the last line has no ending at all.
+  const char* lines[] = {"load Field",
+                         "frames 40",
+                         "call /Camp Recorder.Add 1.5",
+                         "expect field /Camp Recorder.amount 1.5",
+                         "expect field /Camp/Tent3 Recorder.label \"tent\"",
+                         "# a note",
+                         "wait 0.5",
+                         "print field /Camp Recorder.amount"};
+  for (const char* ending : {"\n", "\r\n"}) {
+    SCOPED_TRACE(ending[0] == '\r' ? "CRLF" : "LF");
+    std::string script;
+    for (const char* line : lines) {
+      script += script.empty() ? line : ending + std::string(line);
+    }
+    out.str("");
+    LogCapture log;
+    EXPECT_EQ(run(script), 0) << (log.lines().empty() ? "" : log.lines().front().text);
+    EXPECT_EQ(out.str(), "field /Camp Recorder.amount = 1.5\n");
+  }
+}
+
 TEST_F(RunnerTest, AFailedExpectNamesItsLineAndEndsTheRunWithCodeOne) {
   const int code =
       run("load Field\n\nexpect field /Camp Recorder.count 9\ncall /Camp Recorder.Bump\n");
@@ -112,8 +136,9 @@ TEST(RunnerExecutable, ExitCodeFollowsTheScript) {
     const char* script;
     int code;
   };
-  for (const Case& c : {Case{"frames 3\nexpect scene Menu\n", 0},
-                        Case{"frames 1\nexpect scene Field\n", 1}, Case{"fly\n", 2}}) {
+  for (const Case& c :
+       {Case{"frames 3\nexpect scene Menu\n", 0}, Case{"frames 3\r\nexpect scene Menu\r\n", 0},
+        Case{"frames 1\nexpect scene Field\n", 1}, Case{"fly\n", 2}}) {
     const std::string file = dir + "/runner-exe.txt";
     std::ofstream(file) << c.script;
     const std::string command = std::string(RIDGELINE_BINARY) + " --headless --script " + file +
