@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   std::string hostMode = "ask";
   std::string platformName = "desktop";
   std::string language;
+  std::string frameTime;
+  std::string frameJitter;
   app.add_flag("--headless", headless, "Run without a window");
   app.add_option("--script", script, "Playtest script to run (headless)");
   app.add_option("--scene", scene, "Build number of the scene to load first");
@@ -41,10 +43,38 @@ int main(int argc, char** argv) {
   app.add_option("--lang", language,
                  "System language to behave as: a locale (zh_CN, zh_TW, en_US) or a language "
                  "name (ChineseSimplified, English); default: the locale environment");
+  CLI::Option* frameTimeOption =
+      app.add_option("--frame-time", frameTime,
+                     "Seconds per frame of a script run, as 0.05 or 1/144 (default 1/60)");
+  CLI::Option* frameJitterOption =
+      app.add_option("--frame-jitter", frameJitter,
+                     "Fraction by which each frame of a script run is longer or shorter, drawn "
+                     "from --seed (default 0)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
+  }
+
+  rl::FrameTiming timing;
+  timing.seed = seed;
+  if (frameTimeOption->count() > 0) {
+    const std::optional<double> length = rl::FrameTiming::parseFrameTime(frameTime);
+    if (!length) {
+      rl::Log::error("--frame-time {}: needs seconds per frame from {} to {}, as 0.05 or 1/144",
+                     frameTime, rl::FrameTiming::kShortestFrame, rl::FrameTiming::kLongestFrame);
+      return 2;
+    }
+    timing.frameTime = *length;
+  }
+  if (frameJitterOption->count() > 0) {
+    const std::optional<double> fraction = rl::FrameTiming::parseJitter(frameJitter);
+    if (!fraction) {
+      rl::Log::error("--frame-jitter {}: needs a fraction of the frame from 0 to {}", frameJitter,
+                     rl::FrameTiming::kMostJitter);
+      return 2;
+    }
+    timing.jitter = *fraction;
   }
 
   rl::LaunchOptions options;
@@ -84,6 +114,6 @@ int main(int argc, char** argv) {
     rl::Log::error("--script {}: cannot open the file", script);
     return 2;
   }
-  rl::Runner runner(engine, std::cout);
+  rl::Runner runner(engine, std::cout, timing);
   return runner.runScript(in, script);
 }
