@@ -22,10 +22,10 @@ namespace rl::test {
 namespace {
 
 // A minute of a mission as a player might spend it: moving and looking about, the scope,
-// kills (one a head shot), a hit taken with armour on, a grenade and a pause. The missions
-// draw on the random source only for the hints of the pause and end panels, so the
-// random source's own state is part of the world hash: a run with another seed then
-// differs from its first frame, whether or not a hint happens to come out differently.
+// kills (one a head shot), a hit taken with armour on, a grenade and a pause. The random
+// source serves the panels' hints and the particle effects, which a minute of play need
+// not show differently from one seed to another; so the random source's own state is part
+// of the world hash, and a run with another seed differs from its first frame on.
 constexpr const char* kPlay = R"(set pref TotalDoller int 40
 set pref TotalArmor int 1
 set pref TotalGarnade int 2
