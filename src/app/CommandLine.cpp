@@ -23,6 +23,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   bool windowed = false;
   bool keepRunningUnfocused = false;
   std::string screenshot;
+  std::string frameTime;
+  std::string frameJitter;
 
   app.add_flag("--headless", o.headless, "Run without a window");
   app.add_option("--script", o.script, "Playtest script to run (without a window)");
@@ -52,6 +54,14 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_option("--screenshot", screenshot,
                  "Write the last frame drawn to this PNG file (with --frames, default 60)");
 
+  CLI::Option* frameTimeOption =
+      app.add_option("--frame-time", frameTime,
+                     "Seconds per frame of a script run, as 0.05 or 1/144 (default 1/60)");
+  CLI::Option* frameJitterOption =
+      app.add_option("--frame-jitter", frameJitter,
+                     "Fraction by which each frame of a script run is longer or shorter, drawn "
+                     "from --seed (default 0)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -79,6 +89,27 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
     o.window.width = size->width;
     o.window.height = size->height;
   }
+  if (frameTimeOption->count() > 0) {
+    const std::optional<double> length = FrameTiming::parseFrameTime(frameTime);
+    if (!length) {
+      err << "ridgeline: --frame-time " << frameTime << ": needs seconds per frame from "
+          << FrameTiming::kShortestFrame << " to " << FrameTiming::kLongestFrame
+          << ", as 0.05 or 1/144\n";
+      parsed.exitCode = 2;
+      return parsed;
+    }
+    o.timing.frameTime = *length;
+  }
+  if (frameJitterOption->count() > 0) {
+    const std::optional<double> fraction = FrameTiming::parseJitter(frameJitter);
+    if (!fraction) {
+      err << "ridgeline: --frame-jitter " << frameJitter
+          << ": needs a fraction of the frame from 0 to " << FrameTiming::kMostJitter << "\n";
+      parsed.exitCode = 2;
+      return parsed;
+    }
+    o.timing.jitter = *fraction;
+  }
   o.window.screenshot = screenshot;
   if (!screenshot.empty() && o.window.frames == 0) {
     o.window.frames = 60;
@@ -86,6 +117,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
 
   o.launch.dataRoot = dataRoot;
   o.launch.seed = seed;
+  o.timing.seed = seed;
   o.saveDirGiven = !dataDir.empty();
   if (o.saveDirGiven) {
     o.launch.platform.saveDir = dataDir;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Bootstrap.h"
+#include "app/Runner.h"
 #include "frontend/WindowOptions.h"
 
 namespace rl {
@@ -20,6 +21,8 @@ struct CommandLine {
   float demoSeconds = 3.0f;
   bool freshSave = false;
   bool saveDirGiven = false;
+  /// Frame lengths of a script run.
+  FrameTiming timing;
 };
 
 /// The command line read, or the exit code when the run ends here: 0 after --help or

@@ -2,16 +2,68 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ParseText.h"
 
 namespace rl {
 
-Runner::Runner(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+namespace {
+
+/// Keeps the jitter's draws apart from the game's own random source of the same seed.
+constexpr uint64_t kJitterStream = 0x6a09e667f3bcc909ULL;
+
+}  // namespace
+
+std::optional<double> FrameTiming::parseFrameTime(std::string_view text) {
+  double seconds = 0;
+  const size_t slash = text.find('/');
+  if (slash == std::string_view::npos) {
+    if (!parseExact(text, seconds)) {
+      return std::nullopt;
+    }
+  } else {
+    double over = 0;
+    double under = 0;
+    if (!parseExact(text.substr(0, slash), over) || !parseExact(text.substr(slash + 1), under) ||
+        !std::isfinite(over) || !std::isfinite(under) || under == 0) {
+      return std::nullopt;
+    }
+    seconds = over / under;
+  }
+  if (!std::isfinite(seconds) || seconds < kShortestFrame || seconds > kLongestFrame) {
+    return std::nullopt;
+  }
+  return seconds;
+}
+
+std::optional<double> FrameTiming::parseJitter(std::string_view text) {
+  double fraction = 0;
+  if (!parseExact(text, fraction) || !std::isfinite(fraction) || fraction < 0 ||
+      fraction > kMostJitter) {
+    return std::nullopt;
+  }
+  return fraction;
+}
+
+Runner::Runner(Engine& engine, std::ostream& out, const FrameTiming& timing)
+    : engine_(engine), out_(out), timing_(timing), jitterSource_(timing.seed ^ kJitterStream) {
+  // The command line checks its values; one made in code is brought within the limits, so
+  // no frame is ever empty and every wait ends.
+  if (!std::isfinite(timing_.frameTime)) {
+    timing_.frameTime = FrameTiming{}.frameTime;
+  }
+  timing_.frameTime =
+      std::clamp(timing_.frameTime, FrameTiming::kShortestFrame, FrameTiming::kLongestFrame);
+  timing_.jitter = std::isfinite(timing_.jitter)
+                       ? std::clamp(timing_.jitter, 0.0, FrameTiming::kMostJitter)
+                       : 0.0;
+}
 
 int Runner::runScript(std::istream& script, const std::string& label) {
   label_ = label;
@@ -63,9 +115,41 @@ bool Runner::expectFailed(const std::string& what, const std::string& expected,
   return false;
 }
 
+float Runner::nextFrameLength() {
+  if (timing_.jitter <= 0) {
+    return static_cast<float>(timing_.frameTime);
+  }
+  const double spread = timing_.jitter * (2.0 * jitterSource_.value() - 1.0);
+  return static_cast<float>(timing_.frameTime * (1.0 + spread));
+}
+
+float Runner::stepFrame() {
+  const float length = nextFrameLength();
+  engine_.frame(length);
+  if (frameObserver_) {
+    frameObserver_();
+  }
+  return length;
+}
+
+void Runner::runFrames(int count) {
+  for (int i = 0; i < count; ++i) {
+    stepFrame();
+  }
+}
+
 void Runner::runSeconds(double seconds) {
-  const int frames = static_cast<int>(std::ceil(seconds / kFrameDelta - 1e-6));
-  engine_.runFrames(frames, kFrameDelta);
+  // A wait that lands on a frame boundary ends there, not a frame later for the rounding
+  // of the lengths added up.
+  constexpr double kSlack = 1e-6;
+  double passed = 0;
+  while (passed < seconds - kSlack) {
+    passed += stepFrame();
+  }
+}
+
+bool Runner::parseSeconds(const std::string& text, double& out) {
+  return parseExact(text, out) && std::isfinite(out) && out >= 0 && out <= kMaxWaitSeconds;
 }
 
 std::vector<std::string> Runner::tokenize(const std::string& line, bool& ok) {

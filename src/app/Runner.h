@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/core/Random.h"
 
 namespace rl {
 
@@ -42,13 +46,35 @@ struct RunnerSetter {
   std::function<bool(Runner&, const std::vector<std::string>&)> write;
 };
 
+/// How long the runner's frames last: a fixed length, each frame varied by up to ± `jitter`
+/// of it when jitter is asked for. The variation comes from a generator of its own seeded
+/// from the run's seed, so a run repeats frame for frame and the game's random source
+/// draws the same numbers with jitter or without.
+struct FrameTiming {
+  /// Seconds of real time per frame.
+  double frameTime = 1.0 / 60.0;
+  /// Fraction of frameTime a frame may be longer or shorter by.
+  double jitter = 0;
+  uint64_t seed = 1;
+
+  static constexpr double kShortestFrame = 0.001;
+  static constexpr double kLongestFrame = 1;
+  /// Below 1, so no frame is ever of zero length.
+  static constexpr double kMostJitter = 0.9;
+
+  /// A frame length as "0.05" or "1/144": finite, from kShortestFrame to kLongestFrame.
+  static std::optional<double> parseFrameTime(std::string_view text);
+  /// A jitter fraction from 0 (none) to kMostJitter.
+  static std::optional<double> parseJitter(std::string_view text);
+};
+
 /// Runs playtest scripts against a headless engine. One command per line, `#` starts a
 /// comment, arguments split at spaces unless "quoted". Each print writes one line to the
 /// output; a failed expect reports its line number and the run ends with exit code 1; a
 /// malformed line ends it with exit code 2.
 class Runner {
  public:
-  Runner(Engine& engine, std::ostream& out);
+  Runner(Engine& engine, std::ostream& out, const FrameTiming& timing = {});
 
   /// Exit code: 0 all passed, 1 an expect failed, 2 a bad command.
   int runScript(std::istream& script, const std::string& label);
@@ -66,14 +92,26 @@ class Runner {
   bool expectFailed(const std::string& what, const std::string& expected,
                     const std::string& actual);
 
-  /// Runs frames of the standard real delta until `seconds` of real time have passed.
+  /// Runs `count` frames of the runner's frame length.
+  void runFrames(int count);
+  /// Runs frames until `seconds` have passed on the game's clock: the frames' own lengths
+  /// add up, whatever they are, so a wait lasts as long at any frame rate (to within the
+  /// last frame). Real time, so a wait ends while the game is paused too.
   void runSeconds(double seconds);
+  /// Called after every frame the runner runs (a world hash, a recording).
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+  const FrameTiming& timing() const { return timing_; }
+
+  /// Reads the length of a wait or a hold: a finite number of seconds from 0 to
+  /// kMaxWaitSeconds. "inf", "nan" and the like read as numbers but no wait can last them.
+  static bool parseSeconds(const std::string& text, double& out);
 
   static std::vector<std::string> tokenize(const std::string& line, bool& ok);
   /// Numbers compare with a small tolerance, lists element by element, text exactly.
   static bool valuesMatch(const std::string& actual, const std::string& expected);
 
-  static constexpr float kFrameDelta = 1.0f / 60.0f;
+  /// The longest wait a script may ask for: an hour of play.
+  static constexpr double kMaxWaitSeconds = 3600;
 
  private:
   Engine& engine_;
@@ -81,6 +119,13 @@ class Runner {
   std::string label_;
   int lineNumber_ = 0;
   int exitCode_ = 0;
+  FrameTiming timing_;
+  Random jitterSource_;
+  std::function<void()> frameObserver_;
+
+  float nextFrameLength();
+  /// Runs one frame and tells the observer; returns its length.
+  float stepFrame();
 };
 
 /// The command and probe tables, gathered once from the lists below.

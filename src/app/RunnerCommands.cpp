@@ -1,5 +1,6 @@
 // The playtest script language: one table of commands and one of probes for print/expect.
 
+#include <cmath>
 #include <ostream>
 
 #include "app/Runner.h"
@@ -9,10 +10,6 @@
 
 namespace rl {
 namespace {
-
-bool parseSeconds(const std::string& s, double& out) {
-  return parseExact(s, out) && out >= 0;
-}
 
 /// "/Path" and "Component.member" of a field or call.
 struct Target {
@@ -64,9 +61,24 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
     if (p.kind != a[0])
       continue;
     const int wanted = p.args + (expect ? 1 : 0);
-    if (static_cast<int>(a.size()) - 1 != wanted) {
+    const int given = static_cast<int>(a.size()) - 1;
+    // `expect … VALUE within TOLERANCE`: a number that may come out a frame's worth
+    // different at another frame rate.
+    const bool within = expect && given == wanted + 2 && a[a.size() - 2] == "within";
+    if (given != wanted && !within) {
       return r.fail(std::string("usage: ") + (expect ? "expect " : "print ") + p.usage +
-                    (expect ? " VALUE" : ""));
+                    (expect ? " VALUE [within TOLERANCE]" : ""));
+    }
+    const std::string& expected = within ? a[a.size() - 3] : a.back();
+    double wantedNumber = 0;
+    double tolerance = 0;
+    if (within) {
+      if (!parseExact(a.back(), tolerance) || !std::isfinite(tolerance) || tolerance < 0) {
+        return r.fail("within needs a tolerance >= 0, got \"" + a.back() + "\"");
+      }
+      if (!parseExact(expected, wantedNumber) || !std::isfinite(wantedNumber)) {
+        return r.fail("within compares numbers, got \"" + expected + "\"");
+      }
     }
     const std::vector<std::string> args(a.begin() + 1, a.begin() + 1 + p.args);
     const std::optional<std::string> value = p.read(r, args);
@@ -79,8 +91,15 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
       r.out() << what << " = " << *value << std::endl;
       return true;
     }
-    if (!Runner::valuesMatch(*value, a.back()))
-      return r.expectFailed(what, a.back(), *value);
+    if (within) {
+      double actual = 0;
+      if (!parseExact(*value, actual) || !(std::abs(actual - wantedNumber) <= tolerance)) {
+        return r.expectFailed(what, expected + " within " + a.back(), *value);
+      }
+      return true;
+    }
+    if (!Runner::valuesMatch(*value, expected))
+      return r.expectFailed(what, expected, *value);
     return true;
   }
   return r.fail("nothing to " + std::string(expect ? "expect" : "print") + " called \"" + a[0] +
@@ -136,14 +155,16 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
          int n = 0;
          if (!parseExact(a[0], n) || n < 0)
            return r.fail("frames needs a whole number >= 0");
-         r.engine().runFrames(n, Runner::kFrameDelta);
+         r.runFrames(n);
          return true;
        }},
-      {"wait", 1, 1, "wait SECONDS (real time)",
+      {"wait", 1, 1, "wait SECONDS (on the game's clock, at any frame rate)",
        [](Runner& r, const std::vector<std::string>& a) {
          double s = 0;
-         if (!parseSeconds(a[0], s))
-           return r.fail("wait needs a number of seconds >= 0");
+         if (!Runner::parseSeconds(a[0], s)) {
+           return r.fail(
+               fmt::format("wait needs a number of seconds from 0 to {}", Runner::kMaxWaitSeconds));
+         }
          r.runSeconds(s);
          return true;
        }},
@@ -164,7 +185,7 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
        }},
       {"print", 1, -1, "print KIND ARGS…",
        [](Runner& r, const std::vector<std::string>& a) { return runPrintOrExpect(r, a, false); }},
-      {"expect", 2, -1, "expect KIND ARGS… VALUE",
+      {"expect", 2, -1, "expect KIND ARGS… VALUE [within TOLERANCE]",
        [](Runner& r, const std::vector<std::string>& a) { return runPrintOrExpect(r, a, true); }},
       {"set", 1, -1, "set KIND ARGS… (set pref …, set state …)", runSet},
   };

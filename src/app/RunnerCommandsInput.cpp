@@ -51,8 +51,9 @@ bool runHold(Runner& r, const Words& a) {
   if (input == nullptr || !knownButton(r, a[0]))
     return false;
   double seconds = 0;
-  if (a.size() == 2 && (!parseExact(a[1], seconds) || seconds < 0)) {
-    return r.fail("hold needs a number of seconds >= 0");
+  if (a.size() == 2 && !Runner::parseSeconds(a[1], seconds)) {
+    return r.fail(
+        fmt::format("hold needs a number of seconds from 0 to {}", Runner::kMaxWaitSeconds));
   }
   input->press(a[0]);
   if (a.size() == 2) {

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
       rl::Log::error("--script {}: cannot open the file", cli.script);
       return 2;
     }
-    rl::Runner runner(engine, std::cout);
+    rl::Runner runner(engine, std::cout, cli.timing);
     return runner.runScript(in, cli.script);
   }
 

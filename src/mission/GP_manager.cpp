@@ -181,8 +181,8 @@ void GP_manager::update() {
   if (PlayerPref::isExtraItemPick) {
     runCountdown();
   } else {
-    minutes = std::floor(timer / 60);
-    seconds = std::fmod(timer, 60.0f);
+    minutes = static_cast<float>(std::floor(timer / 60));
+    seconds = static_cast<float>(std::fmod(timer, 60.0));
   }
   showClock();
 
@@ -197,7 +197,7 @@ void GP_manager::update() {
 }
 
 void GP_manager::runCountdown() {
-  tempt = std::max(0.0f, PlayerPref::DefuseBombTime * 60.0f - timer);
+  tempt = static_cast<float>(std::max(0.0, PlayerPref::DefuseBombTime * 60.0 - timer));
   minutes = std::floor(tempt / 60);
   seconds = std::fmod(tempt, 60.0f);
   // Once red, the clock stays red.
@@ -629,7 +629,8 @@ void GP_manager::SaveTotalHeadShoot(std::string shottype) {
 }
 
 void GP_manager::saveTotalTime() {
-  PlayerPref::TotalTimePlayed = prefs().getFloat(StoredKeys::TotalTimePlayed) + timer;
+  PlayerPref::TotalTimePlayed =
+      static_cast<float>(prefs().getFloat(StoredKeys::TotalTimePlayed) + timer);
   prefs().setFloat(StoredKeys::TotalTimePlayed, PlayerPref::TotalTimePlayed);
 }
 

@@ -51,8 +51,10 @@ class GP_manager : public Component {
   float redClockSeconds = 10;
   Color redClockColor{1, 0, 0, 1};
 
-  /// Seconds of mission time so far; the statistics read it.
-  static inline float timer = 0;
+  /// Seconds of mission time so far; the statistics read it. Summed in double precision:
+  /// a float one loses part of each frame once it reads tens of seconds, and drifts off
+  /// game time the more the higher the frame rate.
+  static inline double timer = 0;
   /// Whether the device reports a network connection (the rating prompt needs one).
   static inline bool networkReachable = true;
 

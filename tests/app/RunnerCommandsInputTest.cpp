@@ -73,6 +73,16 @@ TEST_F(RunnerInputTest, BadControlLinesAreRefused) {
   }
 }
 
+TEST_F(RunnerInputTest, AHoldThatCouldNeverEndIsRefusedAndPressesNothing) {
+  for (const char* line : {"hold Fire inf", "hold Fire 1e300", "hold Fire nan", "hold Fire 4000"}) {
+    LogCapture log;
+    EXPECT_FALSE(runner.runLine(line)) << line;
+    EXPECT_TRUE(log.contains("hold needs a number of seconds from 0 to 3600")) << line;
+    EXPECT_TRUE(run({"frames 1", "expect button Fire false"})) << line;
+  }
+  EXPECT_EQ(engine.time().frameCount, 4u) << "only the script's own frames ran";
+}
+
 TEST_F(RunnerInputTest, HostCommandsAnswerAndProbesShowTheCalls) {
   auto& bridge = engine.createObject("Sdk").addComponent<PurchaseListener>();
   engine.service<Host>()->call("payGoods", {5});

@@ -129,6 +129,23 @@ TEST_F(GP_managerClockTest, CountdownShowsMinutesAndRoundedSecondsAndTurnsRedFro
   EXPECT_GE(player().hitPoints, 1) << "0.4 s are still left";
 }
 
+TEST_F(GP_managerClockTest, TheMissionClockKeepsToGameTimeAtAnyFrameRate) {
+  // A clock summed in single precision loses part of every frame's length once it reads
+  // tens of seconds, the more the shorter the frames; it must not drift off game time.
+  for (const float frame : {1.0f / 60, 1.0f / 144, 1.0f / 240}) {
+    SCOPED_TRACE(1 / frame);
+    startMission2();
+    double played = GP_manager::timer;
+    const int frames = static_cast<int>(std::lround(100 / frame));
+    for (int i = 0; i < frames; ++i) {
+      engine.frame(frame);
+      played += frame;
+    }
+    EXPECT_NEAR(GP_manager::timer, played, 1e-4);
+    EXPECT_NEAR(manager().tempt, 120 - played, 1e-4);
+  }
+}
+
 TEST_F(GP_managerClockTest, AMissionWithoutATimedTaskCountsUp) {
   startMission1();
   for (const ClockCase& c : {ClockCase{0, "0:00", false}, ClockCase{59.7f, "0:60", false},

@@ -97,6 +97,43 @@ TEST_F(GP_managerEndTest, AWonMissionThatIsThenLostPaysOnlyOnce) {
   EXPECT_FALSE(shown("Gamecompleted"));
 }
 
+TEST_F(GP_managerEndTest, BothEndsFallingDueInOneLongFramePayOnceAndShowOnePanel) {
+  // The last target dies with the countdown about to run out. The complete step is due two
+  // seconds after the kill, the game over a second after the clock reached zero; one long
+  // frame (a stall) then brings both due together. Whichever falls due first ends the
+  // mission, and the other finds it ended.
+  struct Case {
+    const char* name;
+    float secondsLeftAtLastKill;
+    const char* panel;
+  };
+  for (const Case& c : {Case{"the win is due first", 1.05f, "Gamecompleted"},
+                        Case{"the loss is due first", 0.95f, "GameOver"}}) {
+    SCOPED_TRACE(c.name);
+    prefs().setInt(StoredKeys::TotalDoller, 0);
+    startMission2(3);
+    const int adverts = interstitialRequests();
+    PlayerPref::ExtraTask_achivement = 2;
+    GP_manager::timer = 120 - c.secondsLeftAtLastKill;
+    kill(3);
+    runSeconds(1.85f);
+    ASSERT_LT(player().hitPoints, 1) << "time has run out";
+    ASSERT_FALSE(shown("Gamecompleted"));
+    ASSERT_FALSE(shown("GameOver"));
+
+    engine.frame(0.5f);  // game time moves on by its most in one frame, a third of a second
+    EXPECT_FALSE(manager().isCallPending("GameCompleted"));
+    EXPECT_FALSE(manager().isCallPending("GameOver"));
+    EXPECT_FALSE(player().isCallPending("gameover")) << "both ends came in this one frame";
+    EXPECT_TRUE(shown(c.panel));
+    EXPECT_EQ(shown("Gamecompleted") + shown("GameOver"), 1) << "one end panel";
+    EXPECT_EQ(prefs().getInt(StoredKeys::TotalDoller), 2 * 3 + 12) << "one reward";
+    EXPECT_EQ(interstitialRequests() - adverts, 1);
+    runSeconds(2);
+    EXPECT_EQ(prefs().getInt(StoredKeys::TotalDoller), 2 * 3 + 12);
+  }
+}
+
 TEST_F(GP_managerEndTest, AnExtraTaskMustBeDoneTooAndIsRemindedOfUntilStarted) {
   startMission2(3);
   kill(3);

@@ -1,6 +1,14 @@
 #include "platform/core/Random.h"
 
+#include <sstream>
+
 namespace rl {
+
+std::string Random::state() const {
+  std::ostringstream text;
+  text << gen_;
+  return text.str();
+}
 
 float Random::value() {
   return std::uniform_real_distribution<float>(0.0f, 1.0f)(gen_);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "platform/core/Math.h"
 
@@ -13,6 +14,9 @@ class Random {
  public:
   explicit Random(uint64_t seed = 1) : gen_(seed) {}
   void seed(uint64_t s) { gen_.seed(s); }
+  /// The generator's whole state as text; two sources give the same text exactly when
+  /// they will draw the same numbers (fingerprints of a run).
+  std::string state() const;
 
   /// Uniform in [0, 1].
   float value();

@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodecs.h"
+#include "platform/data/FieldHasher.h"
 
 namespace rl {
 
@@ -28,6 +29,8 @@ struct ComponentType {
   std::unique_ptr<Component> (*create)() = nullptr;
   void (*readFields)(Component&, JsonFieldReader&) = nullptr;
   void (*writeFields)(Component&, JsonFieldWriter&) = nullptr;
+  /// Folds every field into a fingerprint of the world.
+  void (*hashFields)(Component&, FieldHasher&) = nullptr;
   /// Copies designer fields from one instance to another, remapping references that
   /// point inside a copied tree.
   void (*copyFields)(const Component& from, Component& to, const RefRemap& remap) = nullptr;
@@ -107,6 +110,7 @@ ComponentType makeComponentType() {
   type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
   type.readFields = [](Component& c, JsonFieldReader& r) { static_cast<T&>(c).fields(r); };
   type.writeFields = [](Component& c, JsonFieldWriter& w) { static_cast<T&>(c).fields(w); };
+  type.hashFields = [](Component& c, FieldHasher& h) { static_cast<T&>(c).fields(h); };
   type.copyFields = [](const Component& from, Component& to, const RefRemap& remap) {
     std::vector<void*> addresses;
     AddressCollector collect{addresses};

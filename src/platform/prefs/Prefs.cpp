@@ -1,5 +1,6 @@
 #include "platform/prefs/Prefs.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <type_traits>
@@ -146,6 +147,16 @@ bool Prefs::hasKey(const std::string& key) const {
 const PrefValue* Prefs::find(const std::string& key) const {
   auto it = values_.find(key);
   return it == values_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Prefs::keys() const {
+  std::vector<std::string> out;
+  out.reserve(values_.size());
+  for (const auto& [key, value] : values_) {
+    out.push_back(key);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void Prefs::store(const std::string& key, PrefValue value) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/EngineService.h"
 #include "platform/prefs/PrefsStorage.h"
@@ -45,6 +46,8 @@ class Prefs : public EngineService {
 
   /// The stored value as it is, whatever its type (the playtest runner prints it).
   const PrefValue* find(const std::string& key) const;
+  /// Every key held, in sorted order, so a walk over the store is the same every run.
+  std::vector<std::string> keys() const;
   /// Writes that have not reached the back end yet.
   size_t unsavedCount() const { return unsaved_.size(); }
   /// Where the values are kept ("memory" or the save file), for log lines.
