@@ -14,10 +14,22 @@
 namespace rl {
 namespace {
 
+/// Shared by every fingerprint of the run: stamps are unique across engines, so a hash
+/// kept here never stands for another mesh. Emptied now and then so a run that keeps
+/// remaking meshes does not keep every old state.
+FieldHasher::AssetMemo& assetMemo() {
+  static FieldHasher::AssetMemo memo;
+  constexpr size_t kMostRemembered = 1 << 16;
+  if (memo.byStamp.size() > kMostRemembered) {
+    memo.byStamp.clear();
+  }
+  return memo;
+}
+
 /// `path` is the object's own, built on the way down rather than asked of every object.
 void addObject(const SceneObject& object, const std::string& path,
                std::vector<WorldHashPart>& out) {
-  FieldHasher h;
+  FieldHasher h(&assetMemo());
   h.add(object.name());
   h.add(object.tag());
   h.add(object.layer());

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,17 @@ namespace rl {
 /// neighbouring values cannot run into each other.
 class FieldHasher {
  public:
+  /// Content hashes of shared assets that carry a stamp of their state (meshes), by
+  /// stamp. A stamp names one state of one asset for the whole run, so a hash found here
+  /// is that state's, and a mesh of thousands of vertices is read once per change instead
+  /// of once per fingerprint.
+  struct AssetMemo {
+    std::unordered_map<uint64_t, uint64_t> byStamp;
+  };
+
+  FieldHasher() = default;
+  explicit FieldHasher(AssetMemo* memo) : memo_(memo) {}
+
   template <class X>
   void operator()(const char*, X& field) {
     add(field);
@@ -146,6 +158,8 @@ class FieldHasher {
   void add(const std::shared_ptr<T>& asset) {
     if (!asset) {
       tag('n');
+    } else if constexpr (HasFields<std::remove_const_t<T>> && requires { asset->stamp(); }) {
+      addStamped(*asset);
     } else if constexpr (HasFields<std::remove_const_t<T>>) {
       add(*asset);
     } else {
@@ -205,6 +219,23 @@ class FieldHasher {
   uint64_t value() const { return h_; }
 
  private:
+  template <class T>
+  void addStamped(const T& asset) {
+    if (memo_ == nullptr) {
+      add(asset);
+      return;
+    }
+    auto [it, fresh] = memo_->byStamp.try_emplace(asset.stamp(), 0);
+    if (fresh) {
+      FieldHasher content(memo_);
+      content.add(asset);
+      it->second = content.value();
+    }
+    tag('m');
+    u64(it->second);
+  }
+
+  AssetMemo* memo_ = nullptr;
   uint64_t h_ = 0xcbf29ce484222325ULL;
   std::vector<const SceneObject*> chain_;
 };
