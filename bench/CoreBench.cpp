@@ -53,11 +53,13 @@ void BM_FrameLoopPerComponentUpdate(benchmark::State& state) {
   Log::setMinLevel(LogLevel::Warning);
   Engine engine;
   const int n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i)
+  for (int i = 0; i < n; ++i) {
     engine.createObject("o").addComponent<EmptyUpdate>();
+}
   engine.frame();
-  for (auto _ : state)
+  for (auto _ : state) {
     engine.frame();
+}
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["ns_per_update"] =
       benchmark::Counter(static_cast<double>(state.iterations() * n),
@@ -75,8 +77,9 @@ void BM_SequenceResume(benchmark::State& state) {
     r.startSequence(r.everyFrame());
   }
   engine.frame();
-  for (auto _ : state)
+  for (auto _ : state) {
     engine.sequences().runFrame(), ++engine.time().frameCount;
+}
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["ns_per_resume"] =
       benchmark::Counter(static_cast<double>(state.iterations() * n),
@@ -87,8 +90,9 @@ BENCHMARK(BM_SequenceResume)->Arg(10000);
 std::string sceneOf(int objects) {
   std::string s = R"({"name": "Big", "objects": [)";
   for (int i = 0; i < objects; ++i) {
-    if (i > 0)
+    if (i > 0) {
       s += ",";
+}
     s += fmt::format(
         R"({{"name": "o{}", "position": [{}, 0, 1], "components": [)"
         R"({{"type": "Payload", "fields": {{"count": {}, "speed": 1.5, "label": "a"}}}},)"
@@ -106,8 +110,9 @@ void BM_LoadScene5000(benchmark::State& state) {
   engine.registry().add<EmptyUpdate>();
   engine.registry().add<Payload>();
   for (auto _ : state) {
-    if (!engine.scenes().loadSceneText("big.json", text))
+    if (!engine.scenes().loadSceneText("big.json", text)) {
       state.SkipWithError("load failed");
+}
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

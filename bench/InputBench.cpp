@@ -27,8 +27,9 @@ void BM_InputReadAllControls(benchmark::State& state) {
       count += input.getButton(name) + input.getButtonDown(name) + input.getButtonUp(name);
     }
     float sum = 0;
-    for (std::string_view name : InputNames::kAxes)
+    for (std::string_view name : InputNames::kAxes) {
       sum += input.getAxis(name);
+}
     benchmark::DoNotOptimize(count);
     benchmark::DoNotOptimize(sum);
   }
@@ -45,8 +46,9 @@ void BM_InputFrameStart(benchmark::State& state) {
     input.press("Fire");
     input.release("Zoom");
     input.tap("Reload");
-    for (std::string_view name : InputNames::kAxes)
+    for (std::string_view name : InputNames::kAxes) {
       input.setAxis(name, 0.5f);
+}
     input.onFrameStart(engine);
   }
 }
@@ -91,8 +93,9 @@ void BM_HostDeliverAnswers(benchmark::State& state) {
   engine.createObject("Sdk").addComponent<AnswerSink>();
   Host& host = *engine.service<Host>();
   for (auto _ : state) {
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
       host.answer("SdkCallPaySuccess", "7");
+}
     host.onFrameStart(engine);
   }
   state.SetItemsProcessed(state.iterations() * 16);

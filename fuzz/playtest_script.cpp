@@ -36,8 +36,8 @@ std::optional<double> framesAskedFor(const std::vector<std::string>& words) {
   } else if (words[0] == "wait") {
     double seconds = 0;
     if (rl::parseExact(words[1], seconds) && seconds >= 0 &&
-        seconds / rl::Runner::kFrameDelta < INT_MAX) {
-      return std::ceil(seconds / rl::Runner::kFrameDelta);
+        seconds / rl::FrameTiming{}.frameTime < INT_MAX) {
+      return std::ceil(seconds / rl::FrameTiming{}.frameTime);
     }
   }
   return std::nullopt;

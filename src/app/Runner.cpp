@@ -72,30 +72,36 @@ int Runner::runScript(std::istream& script, const std::string& label) {
   exitCode_ = 0;
   while (std::getline(script, line)) {
     ++lineNumber_;
-    if (!runLine(line))
+    if (!runLine(line)) {
       return exitCode_ != 0 ? exitCode_ : 2;
+}
   }
   return 0;
 }
 
 bool Runner::runLine(const std::string& rawLine) {
   std::string line = rawLine;
-  if (!line.empty() && line.back() == '\r')
+  if (!line.empty() && line.back() == '\r') {
     line.pop_back();
+}
   bool ok = true;
   std::vector<std::string> words = tokenize(line, ok);
-  if (!ok)
+  if (!ok) {
     return fail("unclosed quote");
-  if (words.empty())
+}
+  if (words.empty()) {
     return true;
+}
   const std::string name = words.front();
   words.erase(words.begin());
   for (const RunnerCommand& c : runnerCommands()) {
-    if (c.name != name)
+    if (c.name != name) {
       continue;
+}
     const int n = static_cast<int>(words.size());
-    if (n < c.minArgs || (c.maxArgs >= 0 && n > c.maxArgs))
+    if (n < c.minArgs || (c.maxArgs >= 0 && n > c.maxArgs)) {
       return fail("usage: " + c.usage);
+}
     return c.run(*this, words);
   }
   return fail("unknown command \"" + name + "\"");
@@ -170,11 +176,13 @@ std::vector<std::string> Runner::tokenize(const std::string& line, bool& ok) {
       }
       continue;
     }
-    if (ch == '#' && !inWord)
+    if (ch == '#' && !inWord) {
       break;
+}
     if (ch == ' ' || ch == '\t') {
-      if (inWord)
+      if (inWord) {
         words.push_back(std::move(word));
+}
       word.clear();
       inWord = false;
     } else if (ch == '"') {
@@ -185,22 +193,26 @@ std::vector<std::string> Runner::tokenize(const std::string& line, bool& ok) {
       inWord = true;
     }
   }
-  if (quoted)
+  if (quoted) {
     ok = false;
-  if (inWord)
+}
+  if (inWord) {
     words.push_back(std::move(word));
+}
   return words;
 }
 
 namespace {
 
 std::optional<double> asNumber(const std::string& s) {
-  if (s.empty())
+  if (s.empty()) {
     return std::nullopt;
+}
   double d = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (ec != std::errc() || p != s.data() + s.size())
+  if (ec != std::errc() || p != s.data() + s.size()) {
     return std::nullopt;
+}
   return d;
 }
 
@@ -210,11 +222,13 @@ bool jsonMatch(const nlohmann::json& a, const nlohmann::json& b) {
     return std::abs(x - y) <= 1e-4 * std::max(1.0, std::abs(y));
   }
   if (a.is_array() && b.is_array()) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
       return false;
+}
     for (size_t i = 0; i < a.size(); ++i) {
-      if (!jsonMatch(a[i], b[i]))
+      if (!jsonMatch(a[i], b[i])) {
         return false;
+}
     }
     return true;
   }
@@ -224,11 +238,13 @@ bool jsonMatch(const nlohmann::json& a, const nlohmann::json& b) {
 }  // namespace
 
 bool Runner::valuesMatch(const std::string& actual, const std::string& expected) {
-  if (actual == expected)
+  if (actual == expected) {
     return true;
+}
   const auto a = asNumber(actual), e = asNumber(expected);
-  if (a && e)
+  if (a && e) {
     return std::abs(*a - *e) <= 1e-4 * std::max(1.0, std::abs(*e));
+}
   if (!actual.empty() && actual.front() == '[' && !expected.empty() && expected.front() == '[') {
     try {
       return jsonMatch(nlohmann::json::parse(actual), nlohmann::json::parse(expected));

@@ -44,8 +44,9 @@ std::string printedJson(const Json& j) {
 
 std::optional<std::string> readField(Runner& r, const std::vector<std::string>& a) {
   auto t = findTarget(r, a[0], a[1]);
-  if (!t)
+  if (!t) {
     return std::nullopt;
+}
   JsonFieldWriter writer;
   t->component->type().writeFields(*t->component, writer);
   auto it = writer.out.find(t->member);
@@ -58,8 +59,9 @@ std::optional<std::string> readField(Runner& r, const std::vector<std::string>& 
 
 bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect) {
   for (const RunnerProbe& p : runnerProbes()) {
-    if (p.kind != a[0])
+    if (p.kind != a[0]) {
       continue;
+}
     const int wanted = p.args + (expect ? 1 : 0);
     const int given = static_cast<int>(a.size()) - 1;
     // `expect … VALUE within TOLERANCE`: a number that may come out a frame's worth
@@ -82,11 +84,13 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
     }
     const std::vector<std::string> args(a.begin() + 1, a.begin() + 1 + p.args);
     const std::optional<std::string> value = p.read(r, args);
-    if (!value)
+    if (!value) {
       return false;
+}
     std::string what = p.kind;
-    for (const auto& s : args)
+    for (const auto& s : args) {
       what += " " + s;
+}
     if (!expect) {
       r.out() << what << " = " << *value << std::endl;
       return true;
@@ -98,8 +102,9 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
       }
       return true;
     }
-    if (!Runner::valuesMatch(*value, expected))
+    if (!Runner::valuesMatch(*value, expected)) {
       return r.expectFailed(what, expected, *value);
+}
     return true;
   }
   return r.fail("nothing to " + std::string(expect ? "expect" : "print") + " called \"" + a[0] +
@@ -139,22 +144,25 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
            lines = capture.lines();
          }
          if (ok) {
-           for (const LogLine& line : lines)
+           for (const LogLine& line : lines) {
              Log::write(line.level, line.text);
+}
            return true;
          }
          std::string why;
          for (const LogLine& line : lines) {
-           if (line.level >= LogLevel::Warning)
+           if (line.level >= LogLevel::Warning) {
              why += (why.empty() ? ": " : "; ") + line.text;
+}
          }
          return r.fail("scene " + a[0] + " did not load" + why);
        }},
       {"frames", 1, 1, "frames N",
        [](Runner& r, const std::vector<std::string>& a) {
          int n = 0;
-         if (!parseExact(a[0], n) || n < 0)
+         if (!parseExact(a[0], n) || n < 0) {
            return r.fail("frames needs a whole number >= 0");
+}
          r.runFrames(n);
          return true;
        }},
@@ -171,16 +179,19 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
       {"call", 2, 3, "call /Path Component.Method [ARG]",
        [](Runner& r, const std::vector<std::string>& a) {
          auto t = findTarget(r, a[0], a[1]);
-         if (!t)
+         if (!t) {
            return false;
+}
          if (t->component->type().method(t->member) == nullptr) {
            return r.fail(t->component->type().name + " has no operation \"" + t->member + "\"");
          }
          std::vector<Value> args;
-         if (a.size() == 3)
+         if (a.size() == 3) {
            args.push_back(parseValue(a[2]));
-         if (!t->component->call(t->member, args))
+}
+         if (!t->component->call(t->member, args)) {
            return r.fail("call " + a[1] + " failed");
+}
          return true;
        }},
       {"print", 1, -1, "print KIND ARGS…",

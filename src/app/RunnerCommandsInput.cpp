@@ -40,16 +40,18 @@ bool knownAxis(Runner& r, const std::string& name) {
 
 bool runPress(Runner& r, const Words& a) {
   Input* input = inputOf(r);
-  if (input == nullptr || !knownButton(r, a[0]))
+  if (input == nullptr || !knownButton(r, a[0])) {
     return false;
+}
   input->tap(a[0]);
   return true;
 }
 
 bool runHold(Runner& r, const Words& a) {
   Input* input = inputOf(r);
-  if (input == nullptr || !knownButton(r, a[0]))
+  if (input == nullptr || !knownButton(r, a[0])) {
     return false;
+}
   double seconds = 0;
   if (a.size() == 2 && !Runner::parseSeconds(a[1], seconds)) {
     return r.fail(
@@ -65,27 +67,31 @@ bool runHold(Runner& r, const Words& a) {
 
 bool runRelease(Runner& r, const Words& a) {
   Input* input = inputOf(r);
-  if (input == nullptr || !knownButton(r, a[0]))
+  if (input == nullptr || !knownButton(r, a[0])) {
     return false;
+}
   input->release(a[0]);
   return true;
 }
 
 bool runAxis(Runner& r, const Words& a) {
   Input* input = inputOf(r);
-  if (input == nullptr || !knownAxis(r, a[0]))
+  if (input == nullptr || !knownAxis(r, a[0])) {
     return false;
+}
   double value = 0;
-  if (!parseExact(a[1], value))
+  if (!parseExact(a[1], value)) {
     return r.fail("axis needs a number, got \"" + a[1] + "\"");
+}
   input->setAxis(a[0], static_cast<float>(value));
   return true;
 }
 
 bool runBack(Runner& r, const Words&) {
   Input* input = inputOf(r);
-  if (input == nullptr)
+  if (input == nullptr) {
     return false;
+}
   input->tapKey(Key::Escape);
   return true;
 }
@@ -93,22 +99,27 @@ bool runBack(Runner& r, const Words&) {
 /// host answer METHOD [ARG] | host accept | host decline
 bool runHost(Runner& r, const Words& a) {
   Host* host = hostOf(r);
-  if (host == nullptr)
+  if (host == nullptr) {
     return false;
+}
   if (a[0] == "answer") {
-    if (a.size() < 2)
+    if (a.size() < 2) {
       return r.fail("usage: host answer METHOD [ARG]");
+}
     host->answer(a[1], a.size() == 3 ? a[2] : std::string());
     return true;
   }
   if (a[0] == "accept" || a[0] == "decline") {
-    if (a.size() != 1)
+    if (a.size() != 1) {
       return r.fail("usage: host " + a[0]);
+}
     DesktopHost* desktop = host->desktop();
-    if (desktop == nullptr)
+    if (desktop == nullptr) {
       return r.fail("host " + a[0] + " needs the desktop host");
-    if (!desktop->decide(a[0] == "accept"))
+}
+    if (!desktop->decide(a[0] == "accept")) {
       return r.fail("no host request waits for an answer");
+}
     return true;
   }
   // `host SdkCallVideoSuccess [ARG]` is short for `host answer …`.
@@ -147,22 +158,25 @@ std::optional<std::string> readHost(Runner& r, const Words& a) {
 
 std::optional<std::string> readButton(Runner& r, const Words& a) {
   Input* input = inputOf(r);
-  if (input == nullptr || !knownButton(r, a[0]))
+  if (input == nullptr || !knownButton(r, a[0])) {
     return std::nullopt;
+}
   return input->getButton(a[0]) ? "true" : "false";
 }
 
 std::optional<std::string> readAxis(Runner& r, const Words& a) {
   Input* input = inputOf(r);
-  if (input == nullptr || !knownAxis(r, a[0]))
+  if (input == nullptr || !knownAxis(r, a[0])) {
     return std::nullopt;
+}
   return fmt::format("{}", input->getAxis(a[0]));
 }
 
 std::optional<std::string> readPlatform(Runner& r, const Words&) {
   Input* input = inputOf(r);
-  if (input == nullptr)
+  if (input == nullptr) {
     return std::nullopt;
+}
   return input->platformName();
 }
 

@@ -28,8 +28,9 @@ Pattern parsePattern(std::string_view pattern) {
       p.valid = false;
     }
   }
-  if (pattern.empty())
+  if (pattern.empty()) {
     p.valid = false;
+}
   return p;
 }
 
@@ -45,8 +46,9 @@ std::string NumberFormat::custom(double value, std::string_view pattern) {
     Log::warning("number format \"{}\": only zeros and one decimal point are understood", pattern);
     return plain(value);
   }
-  if (!std::isfinite(value))
+  if (!std::isfinite(value)) {
     return plain(value);
+}
   // Round halves away from zero at the pattern's decimals, as the display always has.
   const double scale = std::pow(10.0, p.decimals);
   double rounded = std::round(std::fabs(value) * scale) / scale;
@@ -54,10 +56,12 @@ std::string NumberFormat::custom(double value, std::string_view pattern) {
   std::string digits = fmt::format("{:.{}f}", rounded, p.decimals);
   const size_t point = digits.find('.');
   const size_t whole = point == std::string::npos ? digits.size() : point;
-  if (static_cast<int>(whole) < p.wholeDigits)
+  if (static_cast<int>(whole) < p.wholeDigits) {
     digits.insert(0, p.wholeDigits - whole, '0');
-  if (p.wholeDigits == 0 && digits.rfind("0.", 0) == 0)
+}
+  if (p.wholeDigits == 0 && digits.rfind("0.", 0) == 0) {
     digits.erase(0, 1);
+}
   return negative ? "-" + digits : digits;
 }
 
@@ -87,8 +91,9 @@ std::string NumberFormat::composite(std::string_view format, std::initializer_li
     size_t index = 0;
     bool indexOk = !indexText.empty();
     for (char d : indexText) {
-      if (d < '0' || d > '9')
+      if (d < '0' || d > '9') {
         indexOk = false;
+}
       index = index * 10 + static_cast<size_t>(d - '0');
     }
     if (!indexOk || index >= values.size()) {

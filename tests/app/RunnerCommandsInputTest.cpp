@@ -35,8 +35,9 @@ class RunnerInputTest : public ::testing::Test {
   /// Runs script lines; true when every one passed.
   bool run(std::initializer_list<const char*> lines) {
     for (const char* line : lines) {
-      if (!runner.runLine(line))
+      if (!runner.runLine(line)) {
         return false;
+}
     }
     return true;
   }

@@ -15,8 +15,9 @@ Engine& Component::engine() const {
 }
 
 void Component::setEnabled(bool enabled) {
-  if (enabled_ == enabled)
+  if (enabled_ == enabled) {
     return;
+}
   enabled_ = enabled;
   detail::coreOf(engine()).onComponentEnabledChanged(*this);
 }
@@ -65,8 +66,9 @@ bool Component::call(std::string_view method, Args args) {
     Log::warning("{} on {}: no operation named \"{}\"", type_->name, object_->path(), method);
     return false;
   }
-  if (info->arity == 0)
+  if (info->arity == 0) {
     return info->invoke(*this, {});
+}
   return info->invoke(*this, args);
 }
 

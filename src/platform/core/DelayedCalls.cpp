@@ -13,15 +13,17 @@ void DelayedCalls::add(Component& owner, std::string_view method, double at, flo
 
 void DelayedCalls::cancel(const Component& owner, std::string_view method) {
   for (Call& c : calls_) {
-    if (c.owner == &owner && c.method == method)
+    if (c.owner == &owner && c.method == method) {
       c.cancelled = true;
+}
   }
 }
 
 void DelayedCalls::cancelAll(const Component& owner) {
   for (Call& c : calls_) {
-    if (c.owner == &owner)
+    if (c.owner == &owner) {
       c.cancelled = true;
+}
   }
 }
 
@@ -40,14 +42,16 @@ void DelayedCalls::run(const Time& time) {
   // Calls due now, earliest first; calls added while these run wait for a later frame.
   std::vector<size_t> due;
   for (size_t i = 0; i < calls_.size(); ++i) {
-    if (!calls_[i].cancelled && calls_[i].at <= time.time)
+    if (!calls_[i].cancelled && calls_[i].at <= time.time) {
       due.push_back(i);
+}
   }
   std::stable_sort(due.begin(), due.end(),
                    [&](size_t a, size_t b) { return calls_[a].at < calls_[b].at; });
   for (size_t i : due) {
-    if (calls_[i].cancelled)
+    if (calls_[i].cancelled) {
       continue;  // cancelled by an earlier call this frame
+}
     Component* owner = calls_[i].owner;
     std::string method = calls_[i].method;
     if (calls_[i].repeat > 0) {

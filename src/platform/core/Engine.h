@@ -128,8 +128,9 @@ class Engine {
 template <class T>
 T* Engine::findComponent() const {
   for (SceneObject* root : roots()) {
-    if (T* t = root->componentInChildren<T>(false))
+    if (T* t = root->componentInChildren<T>(false)) {
       return t;
+}
   }
   return nullptr;
 }
@@ -138,8 +139,9 @@ template <class T>
 std::vector<T*> Engine::findComponents(bool includeInactive) const {
   std::vector<T*> out;
   for (SceneObject* root : roots()) {
-    for (T* t : root->componentsInChildren<T>(includeInactive))
+    for (T* t : root->componentsInChildren<T>(includeInactive)) {
       out.push_back(t);
+}
   }
   return out;
 }

@@ -25,8 +25,9 @@ const char* levelName(LogLevel level) {
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view text) {
-  if (level < gMinLevel)
+  if (level < gMinLevel) {
     return;
+}
   bool print = true;
   if (gCapture != nullptr) {
     gCapture->lines_.push_back({level, std::string(text)});
@@ -59,8 +60,9 @@ bool LogCapture::contains(std::string_view fragment) const {
 int LogCapture::count(std::string_view fragment) const {
   int n = 0;
   for (const LogLine& line : lines_) {
-    if (line.text.find(fragment) != std::string::npos)
+    if (line.text.find(fragment) != std::string::npos) {
       ++n;
+}
   }
   return n;
 }
@@ -68,8 +70,9 @@ int LogCapture::count(std::string_view fragment) const {
 int LogCapture::countAtLeast(LogLevel level) const {
   int n = 0;
   for (const LogLine& line : lines_) {
-    if (line.level >= level)
+    if (line.level >= level) {
       ++n;
+}
   }
   return n;
 }

@@ -23,8 +23,9 @@ class Log {
 
   template <class... A>
   static void debug(fmt::format_string<A...> f, A&&... args) {
-    if (minLevel() <= LogLevel::Debug)
+    if (minLevel() <= LogLevel::Debug) {
       write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
+}
   }
   template <class... A>
   static void info(fmt::format_string<A...> f, A&&... args) {

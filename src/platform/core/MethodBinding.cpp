@@ -29,8 +29,9 @@ bool MethodBinding::invoke(const Value& extra) const {
   }
   if (args.empty() && !std::holds_alternative<std::monostate>(extra)) {
     const MethodInfo* info = c->type().method(method);
-    if (info != nullptr && info->arity == 1)
+    if (info != nullptr && info->arity == 1) {
       return c->call(method, Args(&extra, 1));
+}
   }
   return c->call(method, args);
 }

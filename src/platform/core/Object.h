@@ -46,8 +46,9 @@ class Ref {
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   T* get() const {
-    if (!life_ || life_->target == nullptr)
+    if (!life_ || life_->target == nullptr) {
       return nullptr;
+}
     return static_cast<T*>(life_->target);
   }
   /// The target, which must be there: test the Ref first when it may have gone.

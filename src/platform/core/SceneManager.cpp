@@ -47,8 +47,9 @@ bool SceneManager::readIndex() {
 
 int SceneManager::buildIndexOf(std::string_view name) const {
   for (size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i] == name)
+    if (names_[i] == name) {
       return static_cast<int>(i);
+}
   }
   return -1;
 }
@@ -113,22 +114,25 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
 
 bool SceneManager::loadNow(int buildIndex) {
   SceneBuilder builder(engine_, fileOf(buildIndex), SceneBuilder::Kind::Scene);
-  if (!builder.parseFile(engine_.dataRoot() / fileOf(buildIndex)) || !builder.finish())
+  if (!builder.parseFile(engine_.dataRoot() / fileOf(buildIndex)) || !builder.finish()) {
     return false;
+}
   return activate(builder, buildIndex, fileOf(buildIndex));
 }
 
 bool SceneManager::loadSceneText(std::string_view label, std::string_view jsonText,
                                  int buildIndex) {
   SceneBuilder builder(engine_, std::string(label), SceneBuilder::Kind::Scene);
-  if (!builder.parseText(jsonText) || !builder.finish())
+  if (!builder.parseText(jsonText) || !builder.finish()) {
     return false;
+}
   return activate(builder, buildIndex, std::string(label));
 }
 
 bool SceneManager::activate(SceneBuilder& builder, int buildIndex, const std::string& file) {
-  for (EngineService* s : engine_.services())
+  for (EngineService* s : engine_.services()) {
     s->onSceneUnloading(engine_, active_);
+}
   detail::coreOf(engine_).destroySceneObjects();
   active_ = Scene{};
   active_.name = builder.sceneName().empty() ? sceneName(buildIndex) : builder.sceneName();
@@ -137,8 +141,9 @@ bool SceneManager::activate(SceneBuilder& builder, int buildIndex, const std::st
   active_.settings = builder.takeSettings();
   engine_.time().timeSinceLevelLoad = 0;
   detail::coreOf(engine_).adopt(builder.take());
-  for (EngineService* s : engine_.services())
+  for (EngineService* s : engine_.services()) {
     s->onSceneLoaded(engine_, active_);
+}
   return true;
 }
 

@@ -19,8 +19,9 @@ void SceneObject::setLayer(int layer) {
 }
 
 void SceneObject::setActive(bool active) {
-  if (activeSelf_ == active)
+  if (activeSelf_ == active) {
     return;
+}
   activeSelf_ = active;
   detail::coreOf(engine_).onActivityMaybeChanged(*this);
 }
@@ -44,8 +45,9 @@ Component& SceneObject::addComponent(const ComponentType& type) {
 
 Component* SceneObject::component(std::string_view typeName) const {
   for (const auto& c : components_) {
-    if (c->type().name == typeName)
+    if (c->type().name == typeName) {
       return c.get();
+}
   }
   return nullptr;
 }
@@ -66,14 +68,16 @@ SceneObject& SceneObject::root() {
 
 std::string SceneObject::path() const {
   std::string p = "/" + name_;
-  for (const SceneObject* o = parent(); o != nullptr; o = o->parent())
+  for (const SceneObject* o = parent(); o != nullptr; o = o->parent()) {
     p = "/" + o->name_ + p;
+}
   return p;
 }
 
 void SceneObject::onParentChanged() {
-  if (live_)
+  if (live_) {
     detail::coreOf(engine_).onParentChanged(*this);
+}
 }
 
 }  // namespace rl

@@ -120,8 +120,9 @@ T& SceneObject::addComponent() {
 template <class T>
 T* SceneObject::component() const {
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()))
+    if (auto* t = dynamic_cast<T*>(c.get())) {
       return t;
+}
   }
   return nullptr;
 }
@@ -130,21 +131,25 @@ template <class T>
 std::vector<T*> SceneObject::components() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()))
+    if (auto* t = dynamic_cast<T*>(c.get())) {
       out.push_back(t);
+}
   }
   return out;
 }
 
 template <class T>
 T* SceneObject::componentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_ && live_)
+  if (!includeInactive && !activeInHierarchy_ && live_) {
     return nullptr;
-  if (T* t = component<T>())
+}
+  if (T* t = component<T>()) {
     return t;
+}
   for (Transform* c : transform_.children()) {
-    if (T* t = c->object().componentInChildren<T>(includeInactive))
+    if (T* t = c->object().componentInChildren<T>(includeInactive)) {
       return t;
+}
   }
   return nullptr;
 }
@@ -152,13 +157,16 @@ T* SceneObject::componentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> SceneObject::componentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_ && live_)
+  if (!includeInactive && !activeInHierarchy_ && live_) {
     return out;
-  for (T* t : components<T>())
+}
+  for (T* t : components<T>()) {
     out.push_back(t);
+}
   for (Transform* c : transform_.children()) {
-    for (T* t : c->object().componentsInChildren<T>(includeInactive))
+    for (T* t : c->object().componentsInChildren<T>(includeInactive)) {
       out.push_back(t);
+}
   }
   return out;
 }
@@ -166,8 +174,9 @@ std::vector<T*> SceneObject::componentsInChildren(bool includeInactive) const {
 template <class T>
 T* SceneObject::componentInParent() const {
   for (const SceneObject* o = this; o != nullptr; o = o->parent()) {
-    if (T* t = o->component<T>())
+    if (T* t = o->component<T>()) {
       return t;
+}
   }
   return nullptr;
 }

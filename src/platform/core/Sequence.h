@@ -90,8 +90,9 @@ class Sequence {
 
  private:
   void reset() {
-    if (handle_)
+    if (handle_) {
       handle_.destroy();
+}
     handle_ = {};
   }
   Handle handle_;

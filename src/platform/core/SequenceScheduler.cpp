@@ -34,15 +34,17 @@ void WaitNextPhysicsStep::await_suspend(Sequence::Handle h) const noexcept {
 
 SequenceScheduler::~SequenceScheduler() {
   for (auto& r : records_) {
-    if (r->root)
+    if (r->root) {
       r->root.destroy();
+}
   }
 }
 
 uint64_t SequenceScheduler::start(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.release();
-  if (!h)
+  if (!h) {
     return 0;
+}
   auto record = std::make_unique<SequenceRecord>();
   record->root = h;
   record->leaf = h;
@@ -84,8 +86,9 @@ void SequenceScheduler::stopAll(const Component& owner) {
 
 bool SequenceScheduler::isRunning(uint64_t id) const {
   for (const auto& r : records_) {
-    if (r->id == id)
+    if (r->id == id) {
       return !r->stopped;
+}
   }
   return false;
 }
@@ -101,8 +104,9 @@ void SequenceScheduler::runFrame() {
   const uint64_t frame = time_.frameCount;
   for (size_t i = 0; i < n; ++i) {
     SequenceRecord& r = *records_[i];
-    if (r.stopped || r.afterFrame >= frame)
+    if (r.stopped || r.afterFrame >= frame) {
       continue;
+}
     bool due = false;
     switch (r.kind) {
       case WaitKind::GameTime:
@@ -117,8 +121,9 @@ void SequenceScheduler::runFrame() {
       default:
         break;
     }
-    if (due)
+    if (due) {
       resume(r);
+}
   }
   sweep();
 }
@@ -136,8 +141,9 @@ void SequenceScheduler::runPhysicsStep() {
 }
 
 void SequenceScheduler::sweep() {
-  if (!dirty_)
+  if (!dirty_) {
     return;
+}
   dirty_ = false;
   // Destroying a frame may run destructors that stop other sequences; collect first.
   std::vector<std::unique_ptr<SequenceRecord>> finished;
@@ -146,8 +152,9 @@ void SequenceScheduler::sweep() {
   std::move(keep, records_.end(), std::back_inserter(finished));
   records_.erase(keep, records_.end());
   for (auto& r : finished) {
-    if (r->root)
+    if (r->root) {
       r->root.destroy();
+}
   }
 }
 

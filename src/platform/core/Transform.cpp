@@ -44,20 +44,23 @@ Mat4 Transform::worldToLocal() const {
 }
 
 Vec3 Transform::position() const {
-  if (parent_ == nullptr)
+  if (parent_ == nullptr) {
     return localPosition_;
+}
   return parent_->transformPoint(localPosition_);
 }
 
 Quat Transform::rotation() const {
-  if (parent_ == nullptr)
+  if (parent_ == nullptr) {
     return localRotation_;
+}
   return glm::normalize(parent_->rotation() * localRotation_);
 }
 
 Vec3 Transform::lossyScale() const {
-  if (parent_ == nullptr)
+  if (parent_ == nullptr) {
     return localScale_;
+}
   return parent_->lossyScale() * localScale_;
 }
 
@@ -89,16 +92,19 @@ void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
 
 void Transform::lookAt(const Vec3& worldTarget, const Vec3& up) {
   const Vec3 dir = worldTarget - position();
-  if (glm::length(dir) < 1e-6f)
+  if (glm::length(dir) < 1e-6f) {
     return;
+}
   setRotation(lookRotation(dir, up));
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
-  if (parent == parent_)
+  if (parent == parent_) {
     return;
-  if (parent != nullptr && (parent == this || parent->isChildOf(*this)))
+}
+  if (parent != nullptr && (parent == this || parent->isChildOf(*this))) {
     return;  // no cycles
+}
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
@@ -107,8 +113,9 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
-  if (parent_ != nullptr)
+  if (parent_ != nullptr) {
     parent_->children_.push_back(this);
+}
   if (keepWorldPose) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -123,8 +130,9 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 }
 
 Transform* Transform::child(int index) const {
-  if (index < 0 || index >= childCount())
+  if (index < 0 || index >= childCount()) {
     return nullptr;
+}
   return children_[static_cast<size_t>(index)];
 }
 
@@ -134,8 +142,9 @@ Transform* Transform::find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view part = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    if (part.empty())
+    if (part.empty()) {
       continue;
+}
     const Transform* next = nullptr;
     for (Transform* c : at->children_) {
       if (c->object().name() == part) {
@@ -143,8 +152,9 @@ Transform* Transform::find(std::string_view path) const {
         break;
       }
     }
-    if (next == nullptr)
+    if (next == nullptr) {
       return nullptr;
+}
     at = next;
   }
   return const_cast<Transform*>(at);
@@ -152,30 +162,34 @@ Transform* Transform::find(std::string_view path) const {
 
 Transform& Transform::root() {
   Transform* t = this;
-  while (t->parent_ != nullptr)
+  while (t->parent_ != nullptr) {
     t = t->parent_;
+}
   return *t;
 }
 
 bool Transform::isChildOf(const Transform& other) const {
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
-    if (t == &other)
+    if (t == &other) {
       return true;
+}
   }
   return false;
 }
 
 int Transform::siblingIndex() const {
-  if (parent_ == nullptr)
+  if (parent_ == nullptr) {
     return 0;
+}
   const auto& s = parent_->children_;
   return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 uint64_t Transform::worldStamp() const {
   uint64_t s = stamp_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_)
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
     s = std::max(s, t->stamp_);
+}
   return s;
 }
 

@@ -52,25 +52,30 @@ bool valueAs(const Value& v, std::string& out) {
     out = *s;
     return true;
   }
-  if (std::holds_alternative<std::monostate>(v))
+  if (std::holds_alternative<std::monostate>(v)) {
     return false;
+}
   out = valueToString(v);
   return true;
 }
 
 Value parseValue(const std::string& text) {
-  if (text == "true")
+  if (text == "true") {
     return true;
-  if (text == "false")
+}
+  if (text == "false") {
     return false;
+}
   int i = 0;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
-  if (ec == std::errc() && p == text.data() + text.size() && !text.empty())
+  if (ec == std::errc() && p == text.data() + text.size() && !text.empty()) {
     return i;
+}
   float f = 0;
   auto [q, ec2] = std::from_chars(text.data(), text.data() + text.size(), f);
-  if (ec2 == std::errc() && q == text.data() + text.size() && !text.empty())
+  if (ec2 == std::errc() && q == text.data() + text.size() && !text.empty()) {
     return f;
+}
   return text;
 }
 

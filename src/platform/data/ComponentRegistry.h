@@ -25,15 +25,17 @@ class ComponentRegistry {
   /// True when any registered type has an operation of this name.
   bool anyHasMethod(std::string_view method) const {
     for (const auto& [name, type] : types_) {
-      if (type->method(method) != nullptr)
+      if (type->method(method) != nullptr) {
         return true;
+}
     }
     return false;
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& [name, type] : types_)
+    for (const auto& [name, type] : types_) {
       out.push_back(name);
+}
     return out;
   }
 

@@ -76,12 +76,15 @@ class MethodTable {
  private:
   template <class Arg>
   static const char* argName() {
-    if constexpr (std::is_same_v<Arg, bool>)
+    if constexpr (std::is_same_v<Arg, bool>) {
       return "bool";
-    if constexpr (std::is_same_v<Arg, int>)
+}
+    if constexpr (std::is_same_v<Arg, int>) {
       return "int";
-    if constexpr (std::is_same_v<Arg, float>)
+}
+    if constexpr (std::is_same_v<Arg, float>) {
       return "number";
+}
     return "text";
   }
   void add(const char* name, int arity, std::function<bool(Component&, Args)> fn) {
@@ -151,8 +154,9 @@ constexpr const char* refTypeName() {
 template <class T>
 bool readJsonRef(const Json& j, Ref<T>& out, ReadContext& ctx) {
   out.reset();
-  if (j.is_null())
+  if (j.is_null()) {
     return true;
+}
   bool ok = true;
   if constexpr (std::is_same_v<T, SceneObject>) {
     queueRef(
@@ -167,8 +171,9 @@ bool readJsonRef(const Json& j, Ref<T>& out, ReadContext& ctx) {
         j, ctx, refTypeName<T>(),
         [&out](SceneObject* o) {
           T* c = o->component<T>();
-          if (c == nullptr)
+          if (c == nullptr) {
             return false;
+}
           out = Ref<T>(c);
           return true;
         },

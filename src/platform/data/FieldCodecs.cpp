@@ -8,8 +8,9 @@
 namespace rl {
 
 void ReadContext::fail(const std::string& message) {
-  if (error_.empty())
+  if (error_.empty()) {
     error_ = file + ": " + message;
+}
 }
 
 std::string ReadContext::where() const {
@@ -31,8 +32,9 @@ std::string ReadContext::where() const {
 }
 
 void JsonFieldReader::checkUnknown() {
-  if (ctx_.failed())
+  if (ctx_.failed()) {
     return;
+}
   for (const auto& [key, value] : object_.items()) {
     if (!seen_.contains(key)) {
       ctx_.pushField(key);
@@ -131,8 +133,9 @@ bool readJson(const Json& j, Vec4& out, ReadContext& ctx) {
 
 bool readJson(const Json& j, Quat& out, ReadContext& ctx) {
   Vec3 euler;
-  if (!readFloats(j, &euler.x, 3, ctx, "Euler angles [x, y, z] in degrees"))
+  if (!readFloats(j, &euler.x, 3, ctx, "Euler angles [x, y, z] in degrees")) {
     return false;
+}
   out = quatFromEuler(euler);
   return true;
 }
@@ -140,8 +143,9 @@ bool readJson(const Json& j, Quat& out, ReadContext& ctx) {
 bool readJson(const Json& j, Color& out, ReadContext& ctx) {
   float c[4] = {1, 1, 1, 1};
   if (j.is_array() && j.size() == 3) {
-    if (!readFloats(j, c, 3, ctx, "a colour [r, g, b] or [r, g, b, a]"))
+    if (!readFloats(j, c, 3, ctx, "a colour [r, g, b] or [r, g, b, a]")) {
       return false;
+}
   } else if (!readFloats(j, c, 4, ctx, "a colour [r, g, b] or [r, g, b, a]")) {
     return false;
   }
@@ -175,8 +179,9 @@ bool readJson(const Json& j, MethodBinding& out, ReadContext& ctx) {
   JsonFieldReader reader(j, ctx);
   out.fields(reader);
   reader.checkUnknown();
-  if (ctx.failed())
+  if (ctx.failed()) {
     return false;
+}
   ctx.bindings.push_back({&out, ctx.where()});
   return true;
 }
@@ -194,10 +199,12 @@ void queueRef(const Json& j, ReadContext& ctx, std::string wanted,
 }
 
 std::string objectPathOf(const Object* target) {
-  if (const auto* o = dynamic_cast<const SceneObject*>(target))
+  if (const auto* o = dynamic_cast<const SceneObject*>(target)) {
     return o->path();
-  if (const auto* c = dynamic_cast<const Component*>(target))
+}
+  if (const auto* c = dynamic_cast<const Component*>(target)) {
     return c->object().path();
+}
   return "";
 }
 

@@ -121,8 +121,9 @@ template <class T>
 requires std::is_enum_v<T>
 bool readJson(const Json& j, T& out, ReadContext& ctx) {
   int v = 0;
-  if (!readJson(j, v, ctx))
+  if (!readJson(j, v, ctx)) {
     return false;
+}
   out = static_cast<T>(v);
   return true;
 }
@@ -150,11 +151,13 @@ class JsonFieldReader {
   template <class X>
   void operator()(const char* name, X& field) {
     seen_.insert(name);
-    if (ctx_.failed())
+    if (ctx_.failed()) {
       return;
+}
     auto it = object_.find(name);
-    if (it == object_.end())
+    if (it == object_.end()) {
       return;
+}
     ctx_.pushField(name);
     readJson(*it, field, ctx_);
     ctx_.popField();
@@ -186,8 +189,9 @@ bool readJson(const Json& j, std::vector<T>& out, ReadContext& ctx) {
     ctx.pushField(index);
     const bool ok = readJson(j[i], out[i], ctx);
     ctx.popField();
-    if (!ok)
+    if (!ok) {
       return false;
+}
   }
   return true;
 }
@@ -266,8 +270,9 @@ class JsonFieldWriter {
 template <class T>
 Json writeJson(const std::vector<T>& v) {
   Json a = Json::array();
-  for (const auto& e : v)
+  for (const auto& e : v) {
     a.push_back(writeJson(e));
+}
   return a;
 }
 
@@ -286,14 +291,16 @@ template <class T>
 void remapRefs(Ref<T>& r, const RefRemap& remap) {
   if (T* t = r.get()) {
     auto it = remap.find(t);
-    if (it != remap.end())
+    if (it != remap.end()) {
       r = Ref<T>(static_cast<T*>(it->second));
+}
   }
 }
 template <class T>
 void remapRefs(std::vector<T>& v, const RefRemap& remap) {
-  for (auto& e : v)
+  for (auto& e : v) {
     remapRefs(e, remap);
+}
 }
 struct RefRemapVisitor {
   const RefRemap& remap;

@@ -23,8 +23,9 @@ SceneObject* cloneTree(Engine& engine, const SceneObject& original,
     copy.setTag(from.tag());
     copy.setLayer(from.layer());
     copy.setActive(from.activeSelf());
-    if (todo[i].parentCopy != nullptr)
+    if (todo[i].parentCopy != nullptr) {
       copy.transform().setParent(&todo[i].parentCopy->transform(), false);
+}
     copy.transform().setLocalPosition(from.transform().localPosition());
     copy.transform().setLocalRotation(from.transform().localRotation());
     copy.transform().setLocalScale(from.transform().localScale());
@@ -35,13 +36,15 @@ SceneObject* cloneTree(Engine& engine, const SceneObject& original,
       remap[c.get()] = &made;
       pairs.emplace_back(c.get(), &made);
     }
-    for (Transform* child : from.transform().children())
+    for (Transform* child : from.transform().children()) {
       todo.push_back({&child->object(), &copy});
+}
   }
 
   // Designer fields, once every copy exists to be pointed at.
-  for (auto& [from, to] : pairs)
+  for (auto& [from, to] : pairs) {
     from->type().copyFields(*from, *to, remap);
+}
   return out[first].get();
 }
 

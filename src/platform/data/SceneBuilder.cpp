@@ -86,8 +86,9 @@ size_t SceneBuilder::countObjects(const Json& doc) {
   size_t n = 1;
   auto it = doc.find("children");
   if (it != doc.end() && it->is_array()) {
-    for (const Json& c : *it)
+    for (const Json& c : *it) {
       n += c.is_object() ? countObjects(c) : 0;
+}
   }
   return n;
 }
@@ -134,8 +135,9 @@ bool SceneBuilder::parseText(std::string_view text) {
       }
     }
   }
-  for (const Json* r : rootDocs_)
+  for (const Json* r : rootDocs_) {
     totalObjects_ += r->is_object() ? countObjects(*r) : 1;
+}
   return true;
 }
 
@@ -155,8 +157,9 @@ bool SceneBuilder::buildSome(size_t maxObjects) {
 }
 
 float SceneBuilder::progress() const {
-  if (totalObjects_ == 0)
+  if (totalObjects_ == 0) {
     return 1.0f;
+}
   return std::min(1.0f, static_cast<float>(builtObjects_) / static_cast<float>(totalObjects_));
 }
 
@@ -210,19 +213,22 @@ SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
       return nullptr;
     }
     object = cloneTree(engine_, *original, objects_);
-    if (doc.find("name") == doc.end())
+    if (doc.find("name") == doc.end()) {
       name = object->name();
+}
     placed = true;
   } else {
     objects_.push_back(std::make_unique<SceneObject>(engine_, name));
     object = objects_.back().get();
   }
   object->setName(name);
-  if (parent != nullptr)
+  if (parent != nullptr) {
     object->transform().setParent(&parent->transform(), false);
+}
   ++builtObjects_;
-  if (!applyObjectKeys(doc, *object, path, placed))
+  if (!applyObjectKeys(doc, *object, path, placed)) {
     return nullptr;
+}
 
   if (auto it = doc.find("children"); it != doc.end()) {
     if (!it->is_array()) {
@@ -284,8 +290,9 @@ bool SceneBuilder::applyObjectKeys(const Json& doc, SceneObject& object, const s
   object.transform().setLocalRotation(rotation);
   object.transform().setLocalScale(scale);
   if (auto it = doc.find("components"); it != doc.end()) {
-    if (!applyComponents(*it, object, path, placed))
+    if (!applyComponents(*it, object, path, placed)) {
       return false;
+}
   }
   return true;
 }
@@ -326,8 +333,9 @@ bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const 
       }
     }
     Component* component = placed ? object.component(typeName) : nullptr;
-    if (component == nullptr)
+    if (component == nullptr) {
       component = &object.addComponent(*type);
+}
     if (auto it = entry.find("enabled"); it != entry.end()) {
       if (!it->is_boolean()) {
         FieldScope field(ctx_, "enabled");
@@ -353,51 +361,63 @@ bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const 
 }
 
 SceneObject* SceneBuilder::resolve(const std::string& path) {
-  if (path.empty())
+  if (path.empty()) {
     return nullptr;
+}
   if (path.front() == '#') {
     const std::string rest = path.substr(1);
     const size_t slash = rest.find('/');
     SceneObject* root = engine_.templates().get(rest.substr(0, slash));
-    if (root == nullptr || slash == std::string::npos)
+    if (root == nullptr || slash == std::string::npos) {
       return root;
+}
     return root->findChild(rest.substr(slash + 1));
   }
-  if (path.front() != '/')
+  if (path.front() != '/') {
     return nullptr;
+}
   const std::string rest = path.substr(1);
   const size_t slash = rest.find('/');
   const std::string top = rest.substr(0, slash);
   const std::string below = slash == std::string::npos ? "" : rest.substr(slash + 1);
   for (SceneObject* t : tops_) {
-    if (t->name() != top)
+    if (t->name() != top) {
       continue;
-    if (below.empty())
+}
+    if (below.empty()) {
       return t;
-    if (SceneObject* o = t->findChild(below))
+}
+    if (SceneObject* o = t->findChild(below)) {
       return o;
+}
   }
   if (kind_ == Kind::Scene) {
     // Objects kept from the previous scene can be named too.
     for (SceneObject* r : engine_.roots()) {
-      if (!r->keepAcrossScenes() || r->name() != top)
+      if (!r->keepAcrossScenes() || r->name() != top) {
         continue;
-      if (below.empty())
+}
+      if (below.empty()) {
         return r;
-      if (SceneObject* o = r->findChild(below))
+}
+      if (SceneObject* o = r->findChild(below)) {
         return o;
+}
     }
   }
   return nullptr;
 }
 
 bool SceneBuilder::finish() {
-  if (failed_)
+  if (failed_) {
     return false;
-  if (!built())
+}
+  if (!built()) {
     buildSome(SIZE_MAX);
-  if (failed_)
+}
+  if (failed_) {
     return false;
+}
   for (auto& ref : ctx_.refs) {
     SceneObject* target = resolve(ref.path);
     if (target == nullptr) {

@@ -11,8 +11,9 @@ TemplateStore::~TemplateStore() = default;
 
 SceneObject* TemplateStore::get(std::string_view name) {
   auto it = roots_.find(name);
-  if (it != roots_.end())
+  if (it != roots_.end()) {
     return it->second;
+}
   if (name.empty() || name.find('/') != std::string_view::npos ||
       name.find("..") != std::string_view::npos) {
     Log::error("template \"{}\": not a template name", name);
@@ -29,8 +30,9 @@ SceneObject* TemplateStore::get(std::string_view name) {
   loading_.emplace_back(name);
   const bool ok = builder.parseFile(file) && builder.finish();
   loading_.pop_back();
-  if (!ok)
+  if (!ok) {
     return nullptr;
+}
   SceneObject* root = builder.tops().front();
   for (auto& o : builder.take()) {
     o->isTemplate_ = true;
@@ -51,16 +53,18 @@ SceneObject* TemplateStore::get(std::string_view name, std::string& whyNot) {
   if (root == nullptr) {
     whyNot = lines.empty() ? "" : lines.front().text;
   } else {
-    for (const LogLine& line : lines)
+    for (const LogLine& line : lines) {
       Log::write(line.level, line.text);
+}
   }
   return root;
 }
 
 bool TemplateStore::define(std::string_view name, std::string_view jsonText) {
   SceneBuilder builder(engine_, "template " + std::string(name), SceneBuilder::Kind::Template);
-  if (!builder.parseText(jsonText) || !builder.finish())
+  if (!builder.parseText(jsonText) || !builder.finish()) {
     return false;
+}
   SceneObject* root = builder.tops().front();
   for (auto& o : builder.take()) {
     o->isTemplate_ = true;

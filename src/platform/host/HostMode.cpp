@@ -3,12 +3,15 @@
 namespace rl {
 
 std::optional<HostMode> parseHostMode(std::string_view text) {
-  if (text == "auto-success")
+  if (text == "auto-success") {
     return HostMode::AutoSuccess;
-  if (text == "auto-fail")
+}
+  if (text == "auto-fail") {
     return HostMode::AutoFail;
-  if (text == "ask")
+}
+  if (text == "ask") {
     return HostMode::Ask;
+}
   return std::nullopt;
 }
 

@@ -8,8 +8,9 @@ namespace {
 template <size_t N>
 std::unordered_map<std::string_view, int> indexOf(const std::string_view (&names)[N]) {
   std::unordered_map<std::string_view, int> out;
-  for (size_t i = 0; i < N; ++i)
+  for (size_t i = 0; i < N; ++i) {
     out.emplace(names[i], static_cast<int>(i));
+}
   return out;
 }
 

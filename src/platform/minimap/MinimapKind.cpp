@@ -18,16 +18,18 @@ constexpr std::array<std::pair<MinimapKind, std::string_view>, 5> kKindNames = {
 
 std::string_view minimapKindName(MinimapKind kind) {
   for (const auto& [k, name] : kKindNames) {
-    if (k == kind)
+    if (k == kind) {
       return name;
+}
   }
   return "enemy";
 }
 
 std::optional<MinimapKind> parseMinimapKind(std::string_view name) {
   for (const auto& [k, n] : kKindNames) {
-    if (n == name)
+    if (n == name) {
       return k;
+}
   }
   return std::nullopt;
 }

@@ -124,7 +124,9 @@ void HeightGrid::appendTriangles(std::vector<Vec3>& vertices, std::vector<int>& 
       vertices.push_back(point(i, j));
     }
   }
-  auto corner = [&](int i, int j) { return base + (j - j0) * columns + (i - i0); };
+  const int firstColumn = i0;
+  const int firstRow = j0;
+  auto corner = [&](int i, int j) { return base + (j - firstRow) * columns + (i - firstColumn); };
   for (int j = j0; j <= j1; ++j) {
     for (int i = i0; i <= i1; ++i) {
       indices.insert(indices.end(), {corner(i, j), corner(i, j + 1), corner(i + 1, j)});

@@ -38,8 +38,9 @@ struct Demolisher : Component {
     v("target", target);
   }
   void update() override {
-    if (!armed || !target)
+    if (!armed || !target) {
       return;
+}
     engine().destroy(*target);
     targetOutlivedTheCall = target && target->isDestroying();
   }

@@ -67,8 +67,9 @@ TEST_F(TimingTest, ASequenceAwaitingAnotherGoesOnWhenTheInnerOneEnds) {
   owner.startSequence(markAfterNested(0.5f, innerDone, stage));
   runRealSeconds(0.45f);
   EXPECT_EQ(stage, 0);
-  for (int i = 0; i < 10 && !innerDone; ++i)
+  for (int i = 0; i < 10 && !innerDone; ++i) {
     engine.frame();
+}
   ASSERT_TRUE(innerDone);
   EXPECT_EQ(stage, 1) << "the outer sequence goes on in the frame the inner one ends";
   engine.frame();
