@@ -55,11 +55,11 @@ void BM_FrameLoopPerComponentUpdate(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) {
     engine.createObject("o").addComponent<EmptyUpdate>();
-}
+  }
   engine.frame();
   for (auto _ : state) {
     engine.frame();
-}
+  }
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["ns_per_update"] =
       benchmark::Counter(static_cast<double>(state.iterations() * n),
@@ -79,7 +79,7 @@ void BM_SequenceResume(benchmark::State& state) {
   engine.frame();
   for (auto _ : state) {
     engine.sequences().runFrame(), ++engine.time().frameCount;
-}
+  }
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["ns_per_resume"] =
       benchmark::Counter(static_cast<double>(state.iterations() * n),
@@ -92,7 +92,7 @@ std::string sceneOf(int objects) {
   for (int i = 0; i < objects; ++i) {
     if (i > 0) {
       s += ",";
-}
+    }
     s += fmt::format(
         R"({{"name": "o{}", "position": [{}, 0, 1], "components": [)"
         R"({{"type": "Payload", "fields": {{"count": {}, "speed": 1.5, "label": "a"}}}},)"
@@ -112,7 +112,7 @@ void BM_LoadScene5000(benchmark::State& state) {
   for (auto _ : state) {
     if (!engine.scenes().loadSceneText("big.json", text)) {
       state.SkipWithError("load failed");
-}
+    }
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

@@ -29,7 +29,7 @@ void BM_InputReadAllControls(benchmark::State& state) {
     float sum = 0;
     for (std::string_view name : InputNames::kAxes) {
       sum += input.getAxis(name);
-}
+    }
     benchmark::DoNotOptimize(count);
     benchmark::DoNotOptimize(sum);
   }
@@ -48,7 +48,7 @@ void BM_InputFrameStart(benchmark::State& state) {
     input.tap("Reload");
     for (std::string_view name : InputNames::kAxes) {
       input.setAxis(name, 0.5f);
-}
+    }
     input.onFrameStart(engine);
   }
 }
@@ -95,7 +95,7 @@ void BM_HostDeliverAnswers(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 16; ++i) {
       host.answer("SdkCallPaySuccess", "7");
-}
+    }
     host.onFrameStart(engine);
   }
   state.SetItemsProcessed(state.iterations() * 16);

@@ -74,7 +74,7 @@ int Runner::runScript(std::istream& script, const std::string& label) {
     ++lineNumber_;
     if (!runLine(line)) {
       return exitCode_ != 0 ? exitCode_ : 2;
-}
+    }
   }
   return 0;
 }
@@ -83,25 +83,25 @@ bool Runner::runLine(const std::string& rawLine) {
   std::string line = rawLine;
   if (!line.empty() && line.back() == '\r') {
     line.pop_back();
-}
+  }
   bool ok = true;
   std::vector<std::string> words = tokenize(line, ok);
   if (!ok) {
     return fail("unclosed quote");
-}
+  }
   if (words.empty()) {
     return true;
-}
+  }
   const std::string name = words.front();
   words.erase(words.begin());
   for (const RunnerCommand& c : runnerCommands()) {
     if (c.name != name) {
       continue;
-}
+    }
     const int n = static_cast<int>(words.size());
     if (n < c.minArgs || (c.maxArgs >= 0 && n > c.maxArgs)) {
       return fail("usage: " + c.usage);
-}
+    }
     return c.run(*this, words);
   }
   return fail("unknown command \"" + name + "\"");
@@ -178,11 +178,11 @@ std::vector<std::string> Runner::tokenize(const std::string& line, bool& ok) {
     }
     if (ch == '#' && !inWord) {
       break;
-}
+    }
     if (ch == ' ' || ch == '\t') {
       if (inWord) {
         words.push_back(std::move(word));
-}
+      }
       word.clear();
       inWord = false;
     } else if (ch == '"') {
@@ -195,10 +195,10 @@ std::vector<std::string> Runner::tokenize(const std::string& line, bool& ok) {
   }
   if (quoted) {
     ok = false;
-}
+  }
   if (inWord) {
     words.push_back(std::move(word));
-}
+  }
   return words;
 }
 
@@ -207,12 +207,12 @@ namespace {
 std::optional<double> asNumber(const std::string& s) {
   if (s.empty()) {
     return std::nullopt;
-}
+  }
   double d = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
   if (ec != std::errc() || p != s.data() + s.size()) {
     return std::nullopt;
-}
+  }
   return d;
 }
 
@@ -224,11 +224,11 @@ bool jsonMatch(const nlohmann::json& a, const nlohmann::json& b) {
   if (a.is_array() && b.is_array()) {
     if (a.size() != b.size()) {
       return false;
-}
+    }
     for (size_t i = 0; i < a.size(); ++i) {
       if (!jsonMatch(a[i], b[i])) {
         return false;
-}
+      }
     }
     return true;
   }
@@ -240,11 +240,11 @@ bool jsonMatch(const nlohmann::json& a, const nlohmann::json& b) {
 bool Runner::valuesMatch(const std::string& actual, const std::string& expected) {
   if (actual == expected) {
     return true;
-}
+  }
   const auto a = asNumber(actual), e = asNumber(expected);
   if (a && e) {
     return std::abs(*a - *e) <= 1e-4 * std::max(1.0, std::abs(*e));
-}
+  }
   if (!actual.empty() && actual.front() == '[' && !expected.empty() && expected.front() == '[') {
     try {
       return jsonMatch(nlohmann::json::parse(actual), nlohmann::json::parse(expected));

@@ -46,7 +46,7 @@ std::optional<std::string> readField(Runner& r, const std::vector<std::string>& 
   auto t = findTarget(r, a[0], a[1]);
   if (!t) {
     return std::nullopt;
-}
+  }
   JsonFieldWriter writer;
   t->component->type().writeFields(*t->component, writer);
   auto it = writer.out.find(t->member);
@@ -61,7 +61,7 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
   for (const RunnerProbe& p : runnerProbes()) {
     if (p.kind != a[0]) {
       continue;
-}
+    }
     const int wanted = p.args + (expect ? 1 : 0);
     const int given = static_cast<int>(a.size()) - 1;
     // `expect … VALUE within TOLERANCE`: a number that may come out a frame's worth
@@ -86,11 +86,11 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
     const std::optional<std::string> value = p.read(r, args);
     if (!value) {
       return false;
-}
+    }
     std::string what = p.kind;
     for (const auto& s : args) {
       what += " " + s;
-}
+    }
     if (!expect) {
       r.out() << what << " = " << *value << std::endl;
       return true;
@@ -104,7 +104,7 @@ bool runPrintOrExpect(Runner& r, const std::vector<std::string>& a, bool expect)
     }
     if (!Runner::valuesMatch(*value, expected)) {
       return r.expectFailed(what, expected, *value);
-}
+    }
     return true;
   }
   return r.fail("nothing to " + std::string(expect ? "expect" : "print") + " called \"" + a[0] +
@@ -146,14 +146,14 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
          if (ok) {
            for (const LogLine& line : lines) {
              Log::write(line.level, line.text);
-}
+           }
            return true;
          }
          std::string why;
          for (const LogLine& line : lines) {
            if (line.level >= LogLevel::Warning) {
              why += (why.empty() ? ": " : "; ") + line.text;
-}
+           }
          }
          return r.fail("scene " + a[0] + " did not load" + why);
        }},
@@ -162,7 +162,7 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
          int n = 0;
          if (!parseExact(a[0], n) || n < 0) {
            return r.fail("frames needs a whole number >= 0");
-}
+         }
          r.runFrames(n);
          return true;
        }},
@@ -181,17 +181,17 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
          auto t = findTarget(r, a[0], a[1]);
          if (!t) {
            return false;
-}
+         }
          if (t->component->type().method(t->member) == nullptr) {
            return r.fail(t->component->type().name + " has no operation \"" + t->member + "\"");
          }
          std::vector<Value> args;
          if (a.size() == 3) {
            args.push_back(parseValue(a[2]));
-}
+         }
          if (!t->component->call(t->member, args)) {
            return r.fail("call " + a[1] + " failed");
-}
+         }
          return true;
        }},
       {"print", 1, -1, "print KIND ARGS…",

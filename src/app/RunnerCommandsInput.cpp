@@ -42,7 +42,7 @@ bool runPress(Runner& r, const Words& a) {
   Input* input = inputOf(r);
   if (input == nullptr || !knownButton(r, a[0])) {
     return false;
-}
+  }
   input->tap(a[0]);
   return true;
 }
@@ -51,7 +51,7 @@ bool runHold(Runner& r, const Words& a) {
   Input* input = inputOf(r);
   if (input == nullptr || !knownButton(r, a[0])) {
     return false;
-}
+  }
   double seconds = 0;
   if (a.size() == 2 && !Runner::parseSeconds(a[1], seconds)) {
     return r.fail(
@@ -69,7 +69,7 @@ bool runRelease(Runner& r, const Words& a) {
   Input* input = inputOf(r);
   if (input == nullptr || !knownButton(r, a[0])) {
     return false;
-}
+  }
   input->release(a[0]);
   return true;
 }
@@ -78,11 +78,11 @@ bool runAxis(Runner& r, const Words& a) {
   Input* input = inputOf(r);
   if (input == nullptr || !knownAxis(r, a[0])) {
     return false;
-}
+  }
   double value = 0;
   if (!parseExact(a[1], value)) {
     return r.fail("axis needs a number, got \"" + a[1] + "\"");
-}
+  }
   input->setAxis(a[0], static_cast<float>(value));
   return true;
 }
@@ -91,7 +91,7 @@ bool runBack(Runner& r, const Words&) {
   Input* input = inputOf(r);
   if (input == nullptr) {
     return false;
-}
+  }
   input->tapKey(Key::Escape);
   return true;
 }
@@ -101,25 +101,25 @@ bool runHost(Runner& r, const Words& a) {
   Host* host = hostOf(r);
   if (host == nullptr) {
     return false;
-}
+  }
   if (a[0] == "answer") {
     if (a.size() < 2) {
       return r.fail("usage: host answer METHOD [ARG]");
-}
+    }
     host->answer(a[1], a.size() == 3 ? a[2] : std::string());
     return true;
   }
   if (a[0] == "accept" || a[0] == "decline") {
     if (a.size() != 1) {
       return r.fail("usage: host " + a[0]);
-}
+    }
     DesktopHost* desktop = host->desktop();
     if (desktop == nullptr) {
       return r.fail("host " + a[0] + " needs the desktop host");
-}
+    }
     if (!desktop->decide(a[0] == "accept")) {
       return r.fail("no host request waits for an answer");
-}
+    }
     return true;
   }
   // `host SdkCallVideoSuccess [ARG]` is short for `host answer …`.
@@ -160,7 +160,7 @@ std::optional<std::string> readButton(Runner& r, const Words& a) {
   Input* input = inputOf(r);
   if (input == nullptr || !knownButton(r, a[0])) {
     return std::nullopt;
-}
+  }
   return input->getButton(a[0]) ? "true" : "false";
 }
 
@@ -168,7 +168,7 @@ std::optional<std::string> readAxis(Runner& r, const Words& a) {
   Input* input = inputOf(r);
   if (input == nullptr || !knownAxis(r, a[0])) {
     return std::nullopt;
-}
+  }
   return fmt::format("{}", input->getAxis(a[0]));
 }
 
@@ -176,7 +176,7 @@ std::optional<std::string> readPlatform(Runner& r, const Words&) {
   Input* input = inputOf(r);
   if (input == nullptr) {
     return std::nullopt;
-}
+  }
   return input->platformName();
 }
 

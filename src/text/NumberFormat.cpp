@@ -30,7 +30,7 @@ Pattern parsePattern(std::string_view pattern) {
   }
   if (pattern.empty()) {
     p.valid = false;
-}
+  }
   return p;
 }
 
@@ -48,7 +48,7 @@ std::string NumberFormat::custom(double value, std::string_view pattern) {
   }
   if (!std::isfinite(value)) {
     return plain(value);
-}
+  }
   // Round halves away from zero at the pattern's decimals, as the display always has.
   const double scale = std::pow(10.0, p.decimals);
   double rounded = std::round(std::fabs(value) * scale) / scale;
@@ -58,10 +58,10 @@ std::string NumberFormat::custom(double value, std::string_view pattern) {
   const size_t whole = point == std::string::npos ? digits.size() : point;
   if (static_cast<int>(whole) < p.wholeDigits) {
     digits.insert(0, p.wholeDigits - whole, '0');
-}
+  }
   if (p.wholeDigits == 0 && digits.rfind("0.", 0) == 0) {
     digits.erase(0, 1);
-}
+  }
   return negative ? "-" + digits : digits;
 }
 
@@ -93,7 +93,7 @@ std::string NumberFormat::composite(std::string_view format, std::initializer_li
     for (char d : indexText) {
       if (d < '0' || d > '9') {
         indexOk = false;
-}
+      }
       index = index * 10 + static_cast<size_t>(d - '0');
     }
     if (!indexOk || index >= values.size()) {

@@ -37,7 +37,7 @@ class RunnerInputTest : public ::testing::Test {
     for (const char* line : lines) {
       if (!runner.runLine(line)) {
         return false;
-}
+      }
     }
     return true;
   }

@@ -17,7 +17,7 @@ Engine& Component::engine() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) {
     return;
-}
+  }
   enabled_ = enabled;
   detail::coreOf(engine()).onComponentEnabledChanged(*this);
 }
@@ -68,7 +68,7 @@ bool Component::call(std::string_view method, Args args) {
   }
   if (info->arity == 0) {
     return info->invoke(*this, {});
-}
+  }
   return info->invoke(*this, args);
 }
 

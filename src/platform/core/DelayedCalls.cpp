@@ -15,7 +15,7 @@ void DelayedCalls::cancel(const Component& owner, std::string_view method) {
   for (Call& c : calls_) {
     if (c.owner == &owner && c.method == method) {
       c.cancelled = true;
-}
+    }
   }
 }
 
@@ -23,7 +23,7 @@ void DelayedCalls::cancelAll(const Component& owner) {
   for (Call& c : calls_) {
     if (c.owner == &owner) {
       c.cancelled = true;
-}
+    }
   }
 }
 
@@ -44,14 +44,14 @@ void DelayedCalls::run(const Time& time) {
   for (size_t i = 0; i < calls_.size(); ++i) {
     if (!calls_[i].cancelled && calls_[i].at <= time.time) {
       due.push_back(i);
-}
+    }
   }
   std::stable_sort(due.begin(), due.end(),
                    [&](size_t a, size_t b) { return calls_[a].at < calls_[b].at; });
   for (size_t i : due) {
     if (calls_[i].cancelled) {
       continue;  // cancelled by an earlier call this frame
-}
+    }
     Component* owner = calls_[i].owner;
     std::string method = calls_[i].method;
     if (calls_[i].repeat > 0) {

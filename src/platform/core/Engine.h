@@ -130,7 +130,7 @@ T* Engine::findComponent() const {
   for (SceneObject* root : roots()) {
     if (T* t = root->componentInChildren<T>(false)) {
       return t;
-}
+    }
   }
   return nullptr;
 }
@@ -141,7 +141,7 @@ std::vector<T*> Engine::findComponents(bool includeInactive) const {
   for (SceneObject* root : roots()) {
     for (T* t : root->componentsInChildren<T>(includeInactive)) {
       out.push_back(t);
-}
+    }
   }
   return out;
 }

@@ -27,7 +27,7 @@ const char* levelName(LogLevel level) {
 void Log::write(LogLevel level, std::string_view text) {
   if (level < gMinLevel) {
     return;
-}
+  }
   bool print = true;
   if (gCapture != nullptr) {
     gCapture->lines_.push_back({level, std::string(text)});
@@ -62,7 +62,7 @@ int LogCapture::count(std::string_view fragment) const {
   for (const LogLine& line : lines_) {
     if (line.text.find(fragment) != std::string::npos) {
       ++n;
-}
+    }
   }
   return n;
 }
@@ -72,7 +72,7 @@ int LogCapture::countAtLeast(LogLevel level) const {
   for (const LogLine& line : lines_) {
     if (line.level >= level) {
       ++n;
-}
+    }
   }
   return n;
 }

@@ -25,7 +25,7 @@ class Log {
   static void debug(fmt::format_string<A...> f, A&&... args) {
     if (minLevel() <= LogLevel::Debug) {
       write(LogLevel::Debug, fmt::format(f, std::forward<A>(args)...));
-}
+    }
   }
   template <class... A>
   static void info(fmt::format_string<A...> f, A&&... args) {

@@ -18,10 +18,10 @@ float wrapDegrees(float d) {
   d = std::fmod(d, 360.0f);
   if (d < 0) {
     d += 360.0f;
-}
+  }
   if (d >= 359.9995f) {
     d = 0;
-}
+  }
   return d;
 }
 }  // namespace
@@ -46,12 +46,12 @@ Vec3 eulerFromQuat(const Quat& q) {
 Quat lookRotation(const Vec3& forward, const Vec3& up) {
   if (glm::length(forward) < 1e-6f) {
     return kIdentity;
-}
+  }
   const Vec3 f = glm::normalize(forward);
   Vec3 r = glm::cross(up, f);
   if (glm::length(r) < 1e-6f) {
     r = glm::cross(std::abs(f.y) < 0.9f ? kUp : kForward, f);
-}
+  }
   r = glm::normalize(r);
   const Vec3 u = glm::cross(f, r);
   glm::mat3 m;
@@ -70,7 +70,7 @@ Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   const float angle = angleBetween(from, to);
   if (angle <= maxDegrees || angle < 1e-4f) {
     return to;
-}
+  }
   return glm::slerp(from, to, maxDegrees / angle);
 }
 

@@ -31,7 +31,7 @@ bool MethodBinding::invoke(const Value& extra) const {
     const MethodInfo* info = c->type().method(method);
     if (info != nullptr && info->arity == 1) {
       return c->call(method, Args(&extra, 1));
-}
+    }
   }
   return c->call(method, args);
 }

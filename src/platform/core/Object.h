@@ -48,7 +48,7 @@ class Ref {
   T* get() const {
     if (!life_ || life_->target == nullptr) {
       return nullptr;
-}
+    }
     return static_cast<T*>(life_->target);
   }
   /// The target, which must be there: test the Ref first when it may have gone.

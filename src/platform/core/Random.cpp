@@ -17,14 +17,14 @@ float Random::value() {
 float Random::range(float min, float max) {
   if (max <= min) {
     return min;
-}
+  }
   return std::uniform_real_distribution<float>(min, max)(gen_);
 }
 
 int Random::range(int min, int max) {
   if (max <= min) {
     return min;
-}
+  }
   return std::uniform_int_distribution<int>(min, max - 1)(gen_);
 }
 
@@ -33,7 +33,7 @@ Vec3 Random::insideUnitSphere() {
     const Vec3 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
     if (glm::dot(p, p) <= 1.0f) {
       return p;
-}
+    }
   }
 }
 
@@ -42,7 +42,7 @@ Vec2 Random::insideUnitCircle() {
     const Vec2 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
     if (glm::dot(p, p) <= 1.0f) {
       return p;
-}
+    }
   }
 }
 

@@ -49,7 +49,7 @@ int SceneManager::buildIndexOf(std::string_view name) const {
   for (size_t i = 0; i < names_.size(); ++i) {
     if (names_[i] == name) {
       return static_cast<int>(i);
-}
+    }
   }
   return -1;
 }
@@ -116,7 +116,7 @@ bool SceneManager::loadNow(int buildIndex) {
   SceneBuilder builder(engine_, fileOf(buildIndex), SceneBuilder::Kind::Scene);
   if (!builder.parseFile(engine_.dataRoot() / fileOf(buildIndex)) || !builder.finish()) {
     return false;
-}
+  }
   return activate(builder, buildIndex, fileOf(buildIndex));
 }
 
@@ -125,14 +125,14 @@ bool SceneManager::loadSceneText(std::string_view label, std::string_view jsonTe
   SceneBuilder builder(engine_, std::string(label), SceneBuilder::Kind::Scene);
   if (!builder.parseText(jsonText) || !builder.finish()) {
     return false;
-}
+  }
   return activate(builder, buildIndex, std::string(label));
 }
 
 bool SceneManager::activate(SceneBuilder& builder, int buildIndex, const std::string& file) {
   for (EngineService* s : engine_.services()) {
     s->onSceneUnloading(engine_, active_);
-}
+  }
   detail::coreOf(engine_).destroySceneObjects();
   active_ = Scene{};
   active_.name = builder.sceneName().empty() ? sceneName(buildIndex) : builder.sceneName();
@@ -143,7 +143,7 @@ bool SceneManager::activate(SceneBuilder& builder, int buildIndex, const std::st
   detail::coreOf(engine_).adopt(builder.take());
   for (EngineService* s : engine_.services()) {
     s->onSceneLoaded(engine_, active_);
-}
+  }
   return true;
 }
 

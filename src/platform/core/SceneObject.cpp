@@ -21,7 +21,7 @@ void SceneObject::setLayer(int layer) {
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) {
     return;
-}
+  }
   activeSelf_ = active;
   detail::coreOf(engine_).onActivityMaybeChanged(*this);
 }
@@ -47,7 +47,7 @@ Component* SceneObject::component(std::string_view typeName) const {
   for (const auto& c : components_) {
     if (c->type().name == typeName) {
       return c.get();
-}
+    }
   }
   return nullptr;
 }
@@ -70,14 +70,14 @@ std::string SceneObject::path() const {
   std::string p = "/" + name_;
   for (const SceneObject* o = parent(); o != nullptr; o = o->parent()) {
     p = "/" + o->name_ + p;
-}
+  }
   return p;
 }
 
 void SceneObject::onParentChanged() {
   if (live_) {
     detail::coreOf(engine_).onParentChanged(*this);
-}
+  }
 }
 
 }  // namespace rl

@@ -122,7 +122,7 @@ T* SceneObject::component() const {
   for (const auto& c : components_) {
     if (auto* t = dynamic_cast<T*>(c.get())) {
       return t;
-}
+    }
   }
   return nullptr;
 }
@@ -133,7 +133,7 @@ std::vector<T*> SceneObject::components() const {
   for (const auto& c : components_) {
     if (auto* t = dynamic_cast<T*>(c.get())) {
       out.push_back(t);
-}
+    }
   }
   return out;
 }
@@ -142,14 +142,14 @@ template <class T>
 T* SceneObject::componentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_ && live_) {
     return nullptr;
-}
+  }
   if (T* t = component<T>()) {
     return t;
-}
+  }
   for (Transform* c : transform_.children()) {
     if (T* t = c->object().componentInChildren<T>(includeInactive)) {
       return t;
-}
+    }
   }
   return nullptr;
 }
@@ -159,14 +159,14 @@ std::vector<T*> SceneObject::componentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   if (!includeInactive && !activeInHierarchy_ && live_) {
     return out;
-}
+  }
   for (T* t : components<T>()) {
     out.push_back(t);
-}
+  }
   for (Transform* c : transform_.children()) {
     for (T* t : c->object().componentsInChildren<T>(includeInactive)) {
       out.push_back(t);
-}
+    }
   }
   return out;
 }
@@ -176,7 +176,7 @@ T* SceneObject::componentInParent() const {
   for (const SceneObject* o = this; o != nullptr; o = o->parent()) {
     if (T* t = o->component<T>()) {
       return t;
-}
+    }
   }
   return nullptr;
 }

@@ -92,7 +92,7 @@ class Sequence {
   void reset() {
     if (handle_) {
       handle_.destroy();
-}
+    }
     handle_ = {};
   }
   Handle handle_;

@@ -36,7 +36,7 @@ SequenceScheduler::~SequenceScheduler() {
   for (auto& r : records_) {
     if (r->root) {
       r->root.destroy();
-}
+    }
   }
 }
 
@@ -44,7 +44,7 @@ uint64_t SequenceScheduler::start(Component& owner, Sequence sequence) {
   Sequence::Handle h = sequence.release();
   if (!h) {
     return 0;
-}
+  }
   auto record = std::make_unique<SequenceRecord>();
   record->root = h;
   record->leaf = h;
@@ -88,7 +88,7 @@ bool SequenceScheduler::isRunning(uint64_t id) const {
   for (const auto& r : records_) {
     if (r->id == id) {
       return !r->stopped;
-}
+    }
   }
   return false;
 }
@@ -106,7 +106,7 @@ void SequenceScheduler::runFrame() {
     SequenceRecord& r = *records_[i];
     if (r.stopped || r.afterFrame >= frame) {
       continue;
-}
+    }
     bool due = false;
     switch (r.kind) {
       case WaitKind::GameTime:
@@ -123,7 +123,7 @@ void SequenceScheduler::runFrame() {
     }
     if (due) {
       resume(r);
-}
+    }
   }
   sweep();
 }
@@ -143,7 +143,7 @@ void SequenceScheduler::runPhysicsStep() {
 void SequenceScheduler::sweep() {
   if (!dirty_) {
     return;
-}
+  }
   dirty_ = false;
   // Destroying a frame may run destructors that stop other sequences; collect first.
   std::vector<std::unique_ptr<SequenceRecord>> finished;
@@ -154,7 +154,7 @@ void SequenceScheduler::sweep() {
   for (auto& r : finished) {
     if (r->root) {
       r->root.destroy();
-}
+    }
   }
 }
 

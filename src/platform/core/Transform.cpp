@@ -46,21 +46,21 @@ Mat4 Transform::worldToLocal() const {
 Vec3 Transform::position() const {
   if (parent_ == nullptr) {
     return localPosition_;
-}
+  }
   return parent_->transformPoint(localPosition_);
 }
 
 Quat Transform::rotation() const {
   if (parent_ == nullptr) {
     return localRotation_;
-}
+  }
   return glm::normalize(parent_->rotation() * localRotation_);
 }
 
 Vec3 Transform::lossyScale() const {
   if (parent_ == nullptr) {
     return localScale_;
-}
+  }
   return parent_->lossyScale() * localScale_;
 }
 
@@ -94,17 +94,17 @@ void Transform::lookAt(const Vec3& worldTarget, const Vec3& up) {
   const Vec3 dir = worldTarget - position();
   if (glm::length(dir) < 1e-6f) {
     return;
-}
+  }
   setRotation(lookRotation(dir, up));
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
   if (parent == parent_) {
     return;
-}
+  }
   if (parent != nullptr && (parent == this || parent->isChildOf(*this))) {
     return;  // no cycles
-}
+  }
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();
@@ -115,7 +115,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
-}
+  }
   if (keepWorldPose) {
     setPosition(worldPos);
     setRotation(worldRot);
@@ -132,7 +132,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 Transform* Transform::child(int index) const {
   if (index < 0 || index >= childCount()) {
     return nullptr;
-}
+  }
   return children_[static_cast<size_t>(index)];
 }
 
@@ -144,7 +144,7 @@ Transform* Transform::find(std::string_view path) const {
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     if (part.empty()) {
       continue;
-}
+    }
     const Transform* next = nullptr;
     for (Transform* c : at->children_) {
       if (c->object().name() == part) {
@@ -154,7 +154,7 @@ Transform* Transform::find(std::string_view path) const {
     }
     if (next == nullptr) {
       return nullptr;
-}
+    }
     at = next;
   }
   return const_cast<Transform*>(at);
@@ -164,7 +164,7 @@ Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_ != nullptr) {
     t = t->parent_;
-}
+  }
   return *t;
 }
 
@@ -172,7 +172,7 @@ bool Transform::isChildOf(const Transform& other) const {
   for (const Transform* t = this; t != nullptr; t = t->parent_) {
     if (t == &other) {
       return true;
-}
+    }
   }
   return false;
 }
@@ -180,7 +180,7 @@ bool Transform::isChildOf(const Transform& other) const {
 int Transform::siblingIndex() const {
   if (parent_ == nullptr) {
     return 0;
-}
+  }
   const auto& s = parent_->children_;
   return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
@@ -189,7 +189,7 @@ uint64_t Transform::worldStamp() const {
   uint64_t s = stamp_;
   for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
     s = std::max(s, t->stamp_);
-}
+  }
   return s;
 }
 

@@ -54,7 +54,7 @@ bool valueAs(const Value& v, std::string& out) {
   }
   if (std::holds_alternative<std::monostate>(v)) {
     return false;
-}
+  }
   out = valueToString(v);
   return true;
 }
@@ -62,20 +62,20 @@ bool valueAs(const Value& v, std::string& out) {
 Value parseValue(const std::string& text) {
   if (text == "true") {
     return true;
-}
+  }
   if (text == "false") {
     return false;
-}
+  }
   int i = 0;
   auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), i);
   if (ec == std::errc() && p == text.data() + text.size() && !text.empty()) {
     return i;
-}
+  }
   float f = 0;
   auto [q, ec2] = std::from_chars(text.data(), text.data() + text.size(), f);
   if (ec2 == std::errc() && q == text.data() + text.size() && !text.empty()) {
     return f;
-}
+  }
   return text;
 }
 

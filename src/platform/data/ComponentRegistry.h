@@ -27,7 +27,7 @@ class ComponentRegistry {
     for (const auto& [name, type] : types_) {
       if (type->method(method) != nullptr) {
         return true;
-}
+      }
     }
     return false;
   }
@@ -35,7 +35,7 @@ class ComponentRegistry {
     std::vector<std::string> out;
     for (const auto& [name, type] : types_) {
       out.push_back(name);
-}
+    }
     return out;
   }
 

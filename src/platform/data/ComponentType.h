@@ -78,13 +78,13 @@ class MethodTable {
   static const char* argName() {
     if constexpr (std::is_same_v<Arg, bool>) {
       return "bool";
-}
+    }
     if constexpr (std::is_same_v<Arg, int>) {
       return "int";
-}
+    }
     if constexpr (std::is_same_v<Arg, float>) {
       return "number";
-}
+    }
     return "text";
   }
   void add(const char* name, int arity, std::function<bool(Component&, Args)> fn) {
@@ -156,7 +156,7 @@ bool readJsonRef(const Json& j, Ref<T>& out, ReadContext& ctx) {
   out.reset();
   if (j.is_null()) {
     return true;
-}
+  }
   bool ok = true;
   if constexpr (std::is_same_v<T, SceneObject>) {
     queueRef(
@@ -173,7 +173,7 @@ bool readJsonRef(const Json& j, Ref<T>& out, ReadContext& ctx) {
           T* c = o->component<T>();
           if (c == nullptr) {
             return false;
-}
+          }
           out = Ref<T>(c);
           return true;
         },

@@ -10,7 +10,7 @@ namespace rl {
 void ReadContext::fail(const std::string& message) {
   if (error_.empty()) {
     error_ = file + ": " + message;
-}
+  }
 }
 
 std::string ReadContext::where() const {
@@ -34,7 +34,7 @@ std::string ReadContext::where() const {
 void JsonFieldReader::checkUnknown() {
   if (ctx_.failed()) {
     return;
-}
+  }
   for (const auto& [key, value] : object_.items()) {
     if (!seen_.contains(key)) {
       ctx_.pushField(key);
@@ -135,7 +135,7 @@ bool readJson(const Json& j, Quat& out, ReadContext& ctx) {
   Vec3 euler;
   if (!readFloats(j, &euler.x, 3, ctx, "Euler angles [x, y, z] in degrees")) {
     return false;
-}
+  }
   out = quatFromEuler(euler);
   return true;
 }
@@ -145,7 +145,7 @@ bool readJson(const Json& j, Color& out, ReadContext& ctx) {
   if (j.is_array() && j.size() == 3) {
     if (!readFloats(j, c, 3, ctx, "a colour [r, g, b] or [r, g, b, a]")) {
       return false;
-}
+    }
   } else if (!readFloats(j, c, 4, ctx, "a colour [r, g, b] or [r, g, b, a]")) {
     return false;
   }
@@ -181,7 +181,7 @@ bool readJson(const Json& j, MethodBinding& out, ReadContext& ctx) {
   reader.checkUnknown();
   if (ctx.failed()) {
     return false;
-}
+  }
   ctx.bindings.push_back({&out, ctx.where()});
   return true;
 }
@@ -201,10 +201,10 @@ void queueRef(const Json& j, ReadContext& ctx, std::string wanted,
 std::string objectPathOf(const Object* target) {
   if (const auto* o = dynamic_cast<const SceneObject*>(target)) {
     return o->path();
-}
+  }
   if (const auto* c = dynamic_cast<const Component*>(target)) {
     return c->object().path();
-}
+  }
   return "";
 }
 

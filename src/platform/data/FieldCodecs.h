@@ -123,7 +123,7 @@ bool readJson(const Json& j, T& out, ReadContext& ctx) {
   int v = 0;
   if (!readJson(j, v, ctx)) {
     return false;
-}
+  }
   out = static_cast<T>(v);
   return true;
 }
@@ -153,11 +153,11 @@ class JsonFieldReader {
     seen_.insert(name);
     if (ctx_.failed()) {
       return;
-}
+    }
     auto it = object_.find(name);
     if (it == object_.end()) {
       return;
-}
+    }
     ctx_.pushField(name);
     readJson(*it, field, ctx_);
     ctx_.popField();
@@ -191,7 +191,7 @@ bool readJson(const Json& j, std::vector<T>& out, ReadContext& ctx) {
     ctx.popField();
     if (!ok) {
       return false;
-}
+    }
   }
   return true;
 }
@@ -272,7 +272,7 @@ Json writeJson(const std::vector<T>& v) {
   Json a = Json::array();
   for (const auto& e : v) {
     a.push_back(writeJson(e));
-}
+  }
   return a;
 }
 
@@ -293,14 +293,14 @@ void remapRefs(Ref<T>& r, const RefRemap& remap) {
     auto it = remap.find(t);
     if (it != remap.end()) {
       r = Ref<T>(static_cast<T*>(it->second));
-}
+    }
   }
 }
 template <class T>
 void remapRefs(std::vector<T>& v, const RefRemap& remap) {
   for (auto& e : v) {
     remapRefs(e, remap);
-}
+  }
 }
 struct RefRemapVisitor {
   const RefRemap& remap;

@@ -25,7 +25,7 @@ SceneObject* cloneTree(Engine& engine, const SceneObject& original,
     copy.setActive(from.activeSelf());
     if (todo[i].parentCopy != nullptr) {
       copy.transform().setParent(&todo[i].parentCopy->transform(), false);
-}
+    }
     copy.transform().setLocalPosition(from.transform().localPosition());
     copy.transform().setLocalRotation(from.transform().localRotation());
     copy.transform().setLocalScale(from.transform().localScale());
@@ -38,13 +38,13 @@ SceneObject* cloneTree(Engine& engine, const SceneObject& original,
     }
     for (Transform* child : from.transform().children()) {
       todo.push_back({&child->object(), &copy});
-}
+    }
   }
 
   // Designer fields, once every copy exists to be pointed at.
   for (auto& [from, to] : pairs) {
     from->type().copyFields(*from, *to, remap);
-}
+  }
   return out[first].get();
 }
 

@@ -88,7 +88,7 @@ size_t SceneBuilder::countObjects(const Json& doc) {
   if (it != doc.end() && it->is_array()) {
     for (const Json& c : *it) {
       n += c.is_object() ? countObjects(c) : 0;
-}
+    }
   }
   return n;
 }
@@ -137,7 +137,7 @@ bool SceneBuilder::parseText(std::string_view text) {
   }
   for (const Json* r : rootDocs_) {
     totalObjects_ += r->is_object() ? countObjects(*r) : 1;
-}
+  }
   return true;
 }
 
@@ -159,7 +159,7 @@ bool SceneBuilder::buildSome(size_t maxObjects) {
 float SceneBuilder::progress() const {
   if (totalObjects_ == 0) {
     return 1.0f;
-}
+  }
   return std::min(1.0f, static_cast<float>(builtObjects_) / static_cast<float>(totalObjects_));
 }
 
@@ -215,7 +215,7 @@ SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
     object = cloneTree(engine_, *original, objects_);
     if (doc.find("name") == doc.end()) {
       name = object->name();
-}
+    }
     placed = true;
   } else {
     objects_.push_back(std::make_unique<SceneObject>(engine_, name));
@@ -224,11 +224,11 @@ SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
   object->setName(name);
   if (parent != nullptr) {
     object->transform().setParent(&parent->transform(), false);
-}
+  }
   ++builtObjects_;
   if (!applyObjectKeys(doc, *object, path, placed)) {
     return nullptr;
-}
+  }
 
   if (auto it = doc.find("children"); it != doc.end()) {
     if (!it->is_array()) {
@@ -292,7 +292,7 @@ bool SceneBuilder::applyObjectKeys(const Json& doc, SceneObject& object, const s
   if (auto it = doc.find("components"); it != doc.end()) {
     if (!applyComponents(*it, object, path, placed)) {
       return false;
-}
+    }
   }
   return true;
 }
@@ -335,7 +335,7 @@ bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const 
     Component* component = placed ? object.component(typeName) : nullptr;
     if (component == nullptr) {
       component = &object.addComponent(*type);
-}
+    }
     if (auto it = entry.find("enabled"); it != entry.end()) {
       if (!it->is_boolean()) {
         FieldScope field(ctx_, "enabled");
@@ -363,19 +363,19 @@ bool SceneBuilder::applyComponents(const Json& list, SceneObject& object, const 
 SceneObject* SceneBuilder::resolve(const std::string& path) {
   if (path.empty()) {
     return nullptr;
-}
+  }
   if (path.front() == '#') {
     const std::string rest = path.substr(1);
     const size_t slash = rest.find('/');
     SceneObject* root = engine_.templates().get(rest.substr(0, slash));
     if (root == nullptr || slash == std::string::npos) {
       return root;
-}
+    }
     return root->findChild(rest.substr(slash + 1));
   }
   if (path.front() != '/') {
     return nullptr;
-}
+  }
   const std::string rest = path.substr(1);
   const size_t slash = rest.find('/');
   const std::string top = rest.substr(0, slash);
@@ -383,26 +383,26 @@ SceneObject* SceneBuilder::resolve(const std::string& path) {
   for (SceneObject* t : tops_) {
     if (t->name() != top) {
       continue;
-}
+    }
     if (below.empty()) {
       return t;
-}
+    }
     if (SceneObject* o = t->findChild(below)) {
       return o;
-}
+    }
   }
   if (kind_ == Kind::Scene) {
     // Objects kept from the previous scene can be named too.
     for (SceneObject* r : engine_.roots()) {
       if (!r->keepAcrossScenes() || r->name() != top) {
         continue;
-}
+      }
       if (below.empty()) {
         return r;
-}
+      }
       if (SceneObject* o = r->findChild(below)) {
         return o;
-}
+      }
     }
   }
   return nullptr;
@@ -411,13 +411,13 @@ SceneObject* SceneBuilder::resolve(const std::string& path) {
 bool SceneBuilder::finish() {
   if (failed_) {
     return false;
-}
+  }
   if (!built()) {
     buildSome(SIZE_MAX);
-}
+  }
   if (failed_) {
     return false;
-}
+  }
   for (auto& ref : ctx_.refs) {
     SceneObject* target = resolve(ref.path);
     if (target == nullptr) {

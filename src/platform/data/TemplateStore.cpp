@@ -13,7 +13,7 @@ SceneObject* TemplateStore::get(std::string_view name) {
   auto it = roots_.find(name);
   if (it != roots_.end()) {
     return it->second;
-}
+  }
   if (name.empty() || name.find('/') != std::string_view::npos ||
       name.find("..") != std::string_view::npos) {
     Log::error("template \"{}\": not a template name", name);
@@ -32,7 +32,7 @@ SceneObject* TemplateStore::get(std::string_view name) {
   loading_.pop_back();
   if (!ok) {
     return nullptr;
-}
+  }
   SceneObject* root = builder.tops().front();
   for (auto& o : builder.take()) {
     o->isTemplate_ = true;
@@ -55,7 +55,7 @@ SceneObject* TemplateStore::get(std::string_view name, std::string& whyNot) {
   } else {
     for (const LogLine& line : lines) {
       Log::write(line.level, line.text);
-}
+    }
   }
   return root;
 }
@@ -64,7 +64,7 @@ bool TemplateStore::define(std::string_view name, std::string_view jsonText) {
   SceneBuilder builder(engine_, "template " + std::string(name), SceneBuilder::Kind::Template);
   if (!builder.parseText(jsonText) || !builder.finish()) {
     return false;
-}
+  }
   SceneObject* root = builder.tops().front();
   for (auto& o : builder.take()) {
     o->isTemplate_ = true;

@@ -5,13 +5,13 @@ namespace rl {
 std::optional<HostMode> parseHostMode(std::string_view text) {
   if (text == "auto-success") {
     return HostMode::AutoSuccess;
-}
+  }
   if (text == "auto-fail") {
     return HostMode::AutoFail;
-}
+  }
   if (text == "ask") {
     return HostMode::Ask;
-}
+  }
   return std::nullopt;
 }
 

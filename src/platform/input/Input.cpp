@@ -53,13 +53,13 @@ bool Input::getKeyUp(Key key) const {
 void Input::press(std::string_view name) {
   if (Control* c = writableButton(name)) {
     pendingChanges_.push_back({c, Change::Press});
-}
+  }
 }
 
 void Input::release(std::string_view name) {
   if (Control* c = writableButton(name)) {
     pendingChanges_.push_back({c, Change::Release});
-}
+  }
 }
 
 void Input::tap(std::string_view name) {
@@ -81,13 +81,13 @@ void Input::setAxis(std::string_view name, float value) {
 void Input::releaseAll() {
   for (Control& c : buttons_) {
     pendingChanges_.push_back({&c, Change::Release});
-}
+  }
   for (Control& c : keys_) {
     pendingChanges_.push_back({&c, Change::Release});
-}
+  }
   for (int i = 0; i < InputNames::kAxisCount; ++i) {
     pendingAxes_.push_back({i, 0.0f});
-}
+  }
 }
 
 void Input::pressKey(Key key) {
@@ -108,19 +108,19 @@ void Input::onFrameStart(Engine&) {
   // Last frame's edges end; a press let go early is released now that it was seen held.
   for (Control& c : buttons_) {
     clearEdges(c);
-}
+  }
   for (Control& c : keys_) {
     clearEdges(c);
-}
+  }
 
   // What was written since the last frame, in the order it happened.
   for (const PendingChange& p : pendingChanges_) {
     apply(*p.control, p.change);
-}
+  }
   pendingChanges_.clear();
   for (const PendingAxis& a : pendingAxes_) {
     axes_[a.index] = a.value;
-}
+  }
   pendingAxes_.clear();
 }
 

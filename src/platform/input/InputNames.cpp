@@ -10,7 +10,7 @@ std::unordered_map<std::string_view, int> indexOf(const std::string_view (&names
   std::unordered_map<std::string_view, int> out;
   for (size_t i = 0; i < N; ++i) {
     out.emplace(names[i], static_cast<int>(i));
-}
+  }
   return out;
 }
 

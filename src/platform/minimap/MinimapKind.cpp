@@ -20,7 +20,7 @@ std::string_view minimapKindName(MinimapKind kind) {
   for (const auto& [k, name] : kKindNames) {
     if (k == kind) {
       return name;
-}
+    }
   }
   return "enemy";
 }
@@ -29,7 +29,7 @@ std::optional<MinimapKind> parseMinimapKind(std::string_view name) {
   for (const auto& [k, n] : kKindNames) {
     if (n == name) {
       return k;
-}
+    }
   }
   return std::nullopt;
 }

@@ -40,7 +40,7 @@ struct Demolisher : Component {
   void update() override {
     if (!armed || !target) {
       return;
-}
+    }
     engine().destroy(*target);
     targetOutlivedTheCall = target && target->isDestroying();
   }

@@ -69,7 +69,7 @@ TEST_F(TimingTest, ASequenceAwaitingAnotherGoesOnWhenTheInnerOneEnds) {
   EXPECT_EQ(stage, 0);
   for (int i = 0; i < 10 && !innerDone; ++i) {
     engine.frame();
-}
+  }
   ASSERT_TRUE(innerDone);
   EXPECT_EQ(stage, 1) << "the outer sequence goes on in the frame the inner one ends";
   engine.frame();
