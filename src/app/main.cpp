@@ -11,6 +11,7 @@
 #include "app/Demo.h"
 #include "app/Runner.h"
 #include "frontend/GameWindow.h"
+#include "frontend/PlayLayers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   if (!cli.headless) {
     std::string why;
     if (std::unique_ptr<rl::GameWindow> game = rl::GameWindow::open(engine, cli.window, why)) {
+      rl::addPlayLayers(*game, engine, options.platform.saveDir);
       if (!engine.scenes().loadScene(cli.scene >= 0 ? cli.scene : 0)) {
         return 2;
       }
