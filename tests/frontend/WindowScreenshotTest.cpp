@@ -7,6 +7,9 @@
 #include <string>
 
 #include "frontend/Screenshot.h"
+#include "frontend/ui/InterfaceScale.h"
+#include "platform/core/Json.h"
+#include "platform/ui/RectTransform.h"
 #include "support/PictureCheck.h"
 
 namespace rl::test {
@@ -28,6 +31,39 @@ int countLinesWith(const std::string& text, const std::string& fragment) {
     n += line.find(fragment) != std::string::npos ? 1 : 0;
   }
   return n;
+}
+
+/// Where a widget that sits directly on a mission's canvas is drawn in a window of
+/// `pixels`, as a region of the picture, from the scene file's own layout.
+PictureRegion canvasChildRegion(const char* name, const fs::path& scene, const char* child,
+                                Vec2 pixels) {
+  const Json doc = Json::parse(readAll(scene));
+  const Json* rect = nullptr;
+  for (const Json& c : doc["objects"][0]["children"][0]["children"]) {
+    if (c["name"] == child) {
+      for (const Json& component : c["components"]) {
+        if (component["type"] == "RectTransform") {
+          rect = &component["fields"];
+        }
+      }
+    }
+  }
+  EXPECT_NE(rect, nullptr) << child;
+  if (rect == nullptr) {
+    return {name, 0, 0, 0, 0};
+  }
+  auto vec = [&](const char* key, Vec2 otherwise) {
+    return rect->contains(key) ? Vec2{(*rect)[key][0].get<float>(), (*rect)[key][1].get<float>()}
+                               : otherwise;
+  };
+  const InterfaceScale scale(pixels, 1);
+  const ScreenRect r = RectTransform::layout(
+      {{0, 0}, scale.layoutSize()}, vec("anchorMin", {0.5f, 0.5f}), vec("anchorMax", {0.5f, 0.5f}),
+      vec("pivot", {0.5f, 0.5f}), vec("sizeDelta", {100, 100}), vec("anchoredPosition", {0, 0}));
+  Vec2 topLeft, bottomRight;
+  scale.toPixels(r, topLeft, bottomRight);
+  return {name, topLeft.x / pixels.x, topLeft.y / pixels.y, bottomRight.x / pixels.x,
+          bottomRight.y / pixels.y};
 }
 
 /// Runs the game under a virtual display; the test is skipped where none can start.
@@ -63,9 +99,9 @@ class WindowScreenshotTest : public ::testing::Test {
   std::string log;
 };
 
-// A mission drawn in the window shows the level under its sky. The regions are the
-// checks' arguments; the head-up display's joins them once the interface is drawn.
-TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSky) {
+// A mission drawn in the window shows the level under its sky and the head-up display's
+// clock where the scene puts it. The regions keep clear of the display's other parts.
+TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSkyAndTheClock) {
   const fs::path shot = dir / "mission1.png";
   ASSERT_EQ(runGame("--scene 1 --frames 30 --screenshot " + shot.string()), 0) << log;
   const LoadedPicture picture = loadPicture(shot.string());
@@ -73,12 +109,12 @@ TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSky) {
   ASSERT_EQ(picture.height, 720);
 
   const PictureRegion whole{"whole picture", 0, 0, 1, 1};
-  const PictureRegion sky{"sky", 0.3f, 0.02f, 0.7f, 0.1f};
-  const PictureRegion ground{"ground before the gate", 0.05f, 0.7f, 0.95f, 0.98f};
-  const PictureRegion skyline{"the outpost on the skyline", 0.05f, 0.35f, 0.95f, 0.62f};
+  const PictureRegion sky{"sky", 0.22f, 0.02f, 0.4f, 0.12f};
+  const PictureRegion ground{"ground before the gate", 0.27f, 0.8f, 0.78f, 0.98f};
+  const PictureRegion skyline{"the outpost on the skyline", 0.18f, 0.35f, 0.74f, 0.62f};
 
   EXPECT_GE(distinctColours(picture, whole), 24) << "the picture is nearly one colour";
-  const Rgb skyColour = picture.at(picture.width / 2, picture.height / 20);
+  const Rgb skyColour = picture.at(picture.width * 3 / 10, picture.height / 20);
   EXPECT_GT(skyColour.b, skyColour.r) << "a blue sky at the top";
   EXPECT_LE(distinctColours(picture, sky), 8) << sky.name << " is a smooth gradient";
   // Sky and haze are bluish; the level's earth, concrete and wood are not.
@@ -86,6 +122,18 @@ TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSky) {
   EXPECT_GT(shareWhere(picture, ground, earthy), 0.95f) << ground.name << " is drawn";
   EXPECT_GT(shareWhere(picture, skyline, earthy), 0.3f) << skyline.name << " is drawn";
   EXPECT_GE(distinctColours(picture, skyline), 16) << skyline.name << " shows walls, crates, trees";
+
+  // The clock's white figures lie inside its rectangle; the sky beside it has none.
+  const PictureRegion clock =
+      canvasChildRegion("the clock", fs::path(RIDGELINE_DATA_ROOT) / "scenes" / "Mission1.json",
+                        "TxtTime", Vec2{1280, 720});
+  const float width = clock.right - clock.left;
+  const PictureRegion besideClock{"the sky left of the clock", clock.left - 1.5f * width, clock.top,
+                                  clock.left - 0.5f * width, clock.bottom};
+  auto figure = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+  EXPECT_GT(shareWhere(picture, clock, figure), 0.03f) << clock.name << " shows its figures";
+  EXPECT_LT(shareWhere(picture, clock, figure), 0.5f) << clock.name << " is figures on a plate";
+  EXPECT_EQ(shareWhere(picture, besideClock, figure), 0.0f) << besideClock.name;
 }
 
 // A material whose texture is missing or not a PNG draws in its plain colour and names
