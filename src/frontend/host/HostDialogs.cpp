@@ -314,7 +314,7 @@ void HostDialogs::draw(ImDrawList& list, const UiFonts& fonts, ImVec2 screen, fl
     advertPicture(list, l.panelMin, l.panelMax, unit);
     label(list, fonts, l.panelMin, l.panelMax, kAdvertTitle, 44 * unit, white,
           Text::Alignment::MiddleCenter);
-    label(list, fonts, {l.panelMin.x, l.panelMin.y + 60 * unit}, {l.panelMax.x, l.panelMax.y},
+    label(list, fonts, {l.panelMin.x, l.panelMin.y + 100 * unit}, {l.panelMax.x, l.panelMax.y},
           kAdvertCaption, 17 * unit, soft, Text::Alignment::MiddleCenter);
     closeCross(list, l.closeMin, l.closeMax, unit);
     return;
