@@ -137,8 +137,8 @@ TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSkyAndTheClock) {
 }
 
 // A material whose texture is missing or not a PNG draws in its plain colour and names
-// the file once; one with a PNG shows the picture.
-TEST_F(WindowScreenshotTest, TexturesDrawOrFallBackToPlainColourWithOneLine) {
+// the file once; one with a PNG shows the picture. Pictures of the interface do the same.
+TEST_F(WindowScreenshotTest, TexturesAndSpritesDrawOrFallBackToPlainColourWithOneLine) {
   const fs::path root = dir / "data";
   fs::create_directories(root / "scenes");
   fs::create_directories(root / "resources" / "Textures");
@@ -166,7 +166,14 @@ TEST_F(WindowScreenshotTest, TexturesDrawOrFallBackToPlainColourWithOneLine) {
         {"name": "Sun", "components": [{"type": "Light", "fields": {"type": 0, "intensity": 0.7}}]},)"
       << crate("Checker", -2.5f, "Textures/checker") << ",\n"
       << crate("Missing", 0, "Textures/missing") << ",\n"
-      << crate("NotAPng", 2.5f, "Textures/notapng.png") << "]}";
+      << crate("NotAPng", 2.5f, "Textures/notapng.png") << ",\n"
+      << R"({"name": "Overlay", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Sprite", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0.05, 0.8], "anchorMax": [0.25, 0.95], "sizeDelta": [0, 0]}},
+            {"type": "Image", "fields": {"sprite": "Textures/checker"}}]},
+          {"name": "NoSprite", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0.75, 0.8], "anchorMax": [0.95, 0.95], "sizeDelta": [0, 0]}},
+            {"type": "Image", "fields": {"sprite": "Sprites/missing", "color": [0, 1, 0, 1]}}]}]}]})";
 
   const fs::path shot = dir / "textures.png";
   ASSERT_EQ(runGame("--data-root " + root.string() +
@@ -175,6 +182,7 @@ TEST_F(WindowScreenshotTest, TexturesDrawOrFallBackToPlainColourWithOneLine) {
       << log;
   EXPECT_EQ(countLinesWith(log, "Textures/missing"), 1) << log;
   EXPECT_EQ(countLinesWith(log, "notapng.png"), 1) << log;
+  EXPECT_EQ(countLinesWith(log, "Sprites/missing"), 1) << log;
 
   const LoadedPicture picture = loadPicture(shot.string());
   ASSERT_EQ(picture.width, 640) << log;
@@ -190,6 +198,12 @@ TEST_F(WindowScreenshotTest, TexturesDrawOrFallBackToPlainColourWithOneLine) {
     EXPECT_GT(shareWhere(picture, plain, whitish), 0.95f) << plain.name;
     EXPECT_EQ(shareWhere(picture, plain, reddish), 0.0f) << plain.name;
   }
+  const PictureRegion sprite{"interface picture", 0.06f, 0.06f, 0.24f, 0.19f};
+  const PictureRegion noSprite{"interface picture without its sprite", 0.76f, 0.06f, 0.94f, 0.19f};
+  EXPECT_GT(shareWhere(picture, sprite, reddish), 0.2f) << sprite.name;
+  EXPECT_GT(shareWhere(picture, sprite, whitish), 0.2f) << sprite.name;
+  auto green = [](Rgb c) { return c.g > 200 && c.r < 40 && c.b < 40; };
+  EXPECT_GT(shareWhere(picture, noSprite, green), 0.95f) << noSprite.name << " in its plain colour";
 }
 
 }  // namespace
