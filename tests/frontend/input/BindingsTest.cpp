@@ -24,16 +24,26 @@ TEST(BindingsTest, TheGamesTableBindsTheDesktopControls) {
 
   using Kind = BoundAction::Kind;
   const std::pair<const char*, BoundAction> keys[] = {
-      {"W", {Kind::MoveForward, {}}},  {"A", {Kind::MoveLeft, {}}},
-      {"S", {Kind::MoveBack, {}}},     {"D", {Kind::MoveRight, {}}},
-      {"Left Shift", {Kind::Sprint, {}}}, {"Escape", {Kind::Back, {}}},
-      {"R", button("Reload")},         {"Space", button("Jump")},
-      {"C", button("Crouch")},         {"Z", button("Prone")},
-      {"Q", button("Lean Left")},      {"E", button("Lean Right")},
-      {"G", button("Throw Grenade")},  {"F", button("Use")},
-      {"V", button("Melee Attack")},   {"B", button("Fire Mode")},
-      {"T", button("Bullet Time")},    {"1", button("Select Weapon 1")},
-      {"9", button("Select Weapon 9")}, {"0", button("Select Weapon 0")},
+      {"W", {Kind::MoveForward, {}}},
+      {"A", {Kind::MoveLeft, {}}},
+      {"S", {Kind::MoveBack, {}}},
+      {"D", {Kind::MoveRight, {}}},
+      {"Left Shift", {Kind::Sprint, {}}},
+      {"Escape", {Kind::Back, {}}},
+      {"R", button("Reload")},
+      {"Space", button("Jump")},
+      {"C", button("Crouch")},
+      {"Z", button("Prone")},
+      {"Q", button("Lean Left")},
+      {"E", button("Lean Right")},
+      {"G", button("Throw Grenade")},
+      {"F", button("Use")},
+      {"V", button("Melee Attack")},
+      {"B", button("Fire Mode")},
+      {"T", button("Bullet Time")},
+      {"1", button("Select Weapon 1")},
+      {"9", button("Select Weapon 9")},
+      {"0", button("Select Weapon 0")},
   };
   for (const auto& [name, action] : keys) {
     SCOPED_TRACE(name);
@@ -43,8 +53,9 @@ TEST(BindingsTest, TheGamesTableBindsTheDesktopControls) {
   }
   EXPECT_EQ(b.mouseButtons.at(SDL_BUTTON_LEFT), button("Fire"));
   EXPECT_EQ(b.mouseButtons.at(SDL_BUTTON_RIGHT), button("Zoom"));
-  for (SDL_GameControllerButton pad : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X,
-                                       SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}) {
+  for (SDL_GameControllerButton pad :
+       {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER}) {
     EXPECT_TRUE(b.padButtons.contains(pad)) << SDL_GameControllerGetStringForButton(pad);
   }
 }
@@ -53,7 +64,8 @@ class PlayerBindings : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::path(::testing::TempDir()) /
-          ("bindings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("bindings-" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -95,8 +107,8 @@ TEST_F(PlayerBindings, EachBadEntryIsOneLineAndTheRestApplies) {
             "settings": {"walkStick": 2, "wheelStep": "fast", "stickDeadZone": 0.3}})");
   LogCapture log;
   const Bindings b = Bindings::load(RIDGELINE_DATA_ROOT, dir);
-  for (const char* fragment : {"NoSuchKey", "\"Fly\"", "\"J\"", "thumb", "\"padButtons\"",
-                               "walkStick", "wheelStep"}) {
+  for (const char* fragment :
+       {"NoSuchKey", "\"Fly\"", "\"J\"", "thumb", "\"padButtons\"", "walkStick", "wheelStep"}) {
     EXPECT_EQ(log.count(fragment), 1) << fragment;
   }
   EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 7);

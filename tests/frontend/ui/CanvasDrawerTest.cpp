@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/ui/DrawListFixture.h"
 #include "frontend/ui/InterfaceScale.h"
 #include "frontend/ui/TextLayout.h"
 #include "platform/PlatformModules.h"
@@ -13,14 +14,15 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiService.h"
-#include "frontend/ui/DrawListFixture.h"
 
 namespace rl::test {
 namespace {
 
 /// Whether any triangle drawn since index `from` covers `p`.
 bool covered(const ImDrawList& list, int fromIndex, ImVec2 p) {
-  auto side = [](ImVec2 a, ImVec2 b, ImVec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  auto side = [](ImVec2 a, ImVec2 b, ImVec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
   for (int i = fromIndex; i + 2 < list.IdxBuffer.Size; i += 3) {
     const ImVec2 a = list.VtxBuffer[list.IdxBuffer[i]].pos;
     const ImVec2 b = list.VtxBuffer[list.IdxBuffer[i + 1]].pos;
@@ -48,13 +50,18 @@ TEST_F(PictureFill, AFillAmountCutsTheBarFromTheLeftAndTheDialClockwiseFromTwelv
   };
   using M = Image::FillMethod;
   const Case cases[] = {
-      {M::Horizontal, 1, true, true, true, true},     {M::Horizontal, 0.5f, false, false, true, true},
-      {M::Horizontal, 0, false, false, false, false}, {M::Radial, 0.25f, true, false, false, false},
-      {M::Radial, 0.5f, true, true, false, false},    {M::Radial, 0.75f, true, true, true, false},
-      {M::Radial, 1, true, true, true, true},         {M::Radial, 0.1f, false, false, false, false},
+      {M::Horizontal, 1, true, true, true, true},
+      {M::Horizontal, 0.5f, false, false, true, true},
+      {M::Horizontal, 0, false, false, false, false},
+      {M::Radial, 0.25f, true, false, false, false},
+      {M::Radial, 0.5f, true, true, false, false},
+      {M::Radial, 0.75f, true, true, true, false},
+      {M::Radial, 1, true, true, true, true},
+      {M::Radial, 0.1f, false, false, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.method == M::Radial ? "radial " : "horizontal ") << c.fill);
+    SCOPED_TRACE(testing::Message()
+                 << (c.method == M::Radial ? "radial " : "horizontal ") << c.fill);
     const int from = list->IdxBuffer.Size;
     CanvasDrawer::drawPicture(*list, tl, br, nullptr, IM_COL32_WHITE, c.method, c.fill);
     EXPECT_EQ(covered(*list, from, topRight), c.tr);
@@ -64,7 +71,8 @@ TEST_F(PictureFill, AFillAmountCutsTheBarFromTheLeftAndTheDialClockwiseFromTwelv
   }
   // A tenth of the dial reaches just past twelve o'clock towards the right.
   const int from = list->IdxBuffer.Size;
-  CanvasDrawer::drawPicture(*list, tl, br, nullptr, IM_COL32_WHITE, Image::FillMethod::Radial, 0.1f);
+  CanvasDrawer::drawPicture(*list, tl, br, nullptr, IM_COL32_WHITE, Image::FillMethod::Radial,
+                            0.1f);
   EXPECT_TRUE(covered(*list, from, ImVec2{215, 110}));
   EXPECT_FALSE(covered(*list, from, ImVec2{185, 110}));
 }
@@ -88,7 +96,7 @@ TEST_F(Labels, TextSitsInItsRectangleAsItsAlignmentSays) {
     ASSERT_FALSE(box.empty());
     const float cx = (box.min.x + box.max.x) / 2, cy = (box.min.y + box.max.y) / 2;
     const int column = i % 3, row = i / 3;
-    const float wantX = column == 0 ? tl.x + (box.max.x - box.min.x) / 2
+    const float wantX = column == 0   ? tl.x + (box.max.x - box.min.x) / 2
                         : column == 1 ? (tl.x + br.x) / 2
                                       : br.x - (box.max.x - box.min.x) / 2;
     EXPECT_NEAR(cx, wantX, 4) << "across";
@@ -102,11 +110,12 @@ TEST_F(Labels, TextSitsInItsRectangleAsItsAlignmentSays) {
 TEST_F(Labels, LongTextWrapsAtTheRectangleWidth) {
   const ImVec2 tl{0, 0}, br{160, 400};
   const float size = 20;
-  for (const char* text : {"Eliminate all enemies in the first mission", "在第一次任务中消灭所有敌人并拆除两枚炸弹"}) {
+  for (const char* text :
+       {"Eliminate all enemies in the first mission", "在第一次任务中消灭所有敌人并拆除两枚炸弹"}) {
     SCOPED_TRACE(text);
     const int from = vertices();
-    CanvasDrawer::drawText(*list, fonts, tl, br, text, size, IM_COL32_WHITE, Text::Alignment::UpperLeft,
-                           nullptr, 0);
+    CanvasDrawer::drawText(*list, fonts, tl, br, text, size, IM_COL32_WHITE,
+                           Text::Alignment::UpperLeft, nullptr, 0);
     const Box box = boxSince(from);
     EXPECT_LE(box.max.x, br.x + 1) << "no line runs past the right edge";
     EXPECT_GT(box.max.y - box.min.y, size * 1.8f) << "it takes more than one line";
@@ -124,7 +133,8 @@ TEST_F(Labels, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWords)
     return out;
   };
   const float word = font.CalcTextSizeA(20, FLT_MAX, 0, "Kill all the").x;
-  EXPECT_EQ(linesOf("Kill all the guards", word + 1), (std::vector<std::string>{"Kill all the", "guards"}));
+  EXPECT_EQ(linesOf("Kill all the guards", word + 1),
+            (std::vector<std::string>{"Kill all the", "guards"}));
   const std::vector<std::string> spaced = linesOf("Kill  all   the guards", word + 1);
   ASSERT_GE(spaced.size(), 2u);
   EXPECT_EQ(spaced[0], "Kill  all") << "the spaces at a break belong to no line";
@@ -132,7 +142,8 @@ TEST_F(Labels, LinesBreakAtSpacesBetweenChineseCharactersAndInsideOverlongWords)
   EXPECT_EQ(linesOf("one\ntwo", 1000), (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(linesOf("", 100), (std::vector<std::string>{""}));
   const float twoChinese = font.CalcTextSizeA(20, FLT_MAX, 0, "消灭").x;
-  EXPECT_EQ(linesOf("消灭所有敌人", twoChinese + 1), (std::vector<std::string>{"消灭", "所有", "敌人"}));
+  EXPECT_EQ(linesOf("消灭所有敌人", twoChinese + 1),
+            (std::vector<std::string>{"消灭", "所有", "敌人"}));
   const std::vector<std::string> split = linesOf("Supercalifragilistic", word);
   EXPECT_GE(split.size(), 2u) << "a word wider than the line is broken";
   std::string joined;
@@ -203,7 +214,11 @@ TEST_F(CanvasScene, ALabelIsDrawnInsideItsRectangleAtAnyWindowSize) {
     Vec2 pixels;
     float hud;
   };
-  const Case cases[] = {{{800, 480}, 1}, {{1280, 720}, 1}, {{1920, 1080}, 1.5f}, {{720, 1280}, 1}, {{1280, 720}, 0.5f}};
+  const Case cases[] = {{{800, 480}, 1},
+                        {{1280, 720}, 1},
+                        {{1920, 1080}, 1.5f},
+                        {{720, 1280}, 1},
+                        {{1280, 720}, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pixels.x << "x" << c.pixels.y << " hud " << c.hud);
     const int from = vertices();
@@ -214,7 +229,8 @@ TEST_F(CanvasScene, ALabelIsDrawnInsideItsRectangleAtAnyWindowSize) {
     EXPECT_NEAR((box.min.x + box.max.x) / 2, c.pixels.x / 2, 3) << "centred across the window";
     EXPECT_GE(box.min.y, 8 * unit - 1) << "below the top edge's margin";
     EXPECT_LE(box.max.y, 48 * unit + 1) << "inside the rectangle";
-    EXPECT_NEAR(box.max.y - box.min.y, 26 * unit * 0.75f, 26 * unit * 0.3f) << "as tall as its size";
+    EXPECT_NEAR(box.max.y - box.min.y, 26 * unit * 0.75f, 26 * unit * 0.3f)
+        << "as tall as its size";
   }
 }
 
@@ -248,17 +264,15 @@ TEST(InterfaceScaleTest, LayoutsKeepTheReferenceAreaAndFlipToPixels) {
     float unit;
   };
   const Case cases[] = {
-      {{800, 480}, 1, 1},
-      {{1600, 960}, 1, 2},
-      {{1280, 720}, 1, std::sqrt(1.6f * 1.5f)},
-      {{1600, 960}, 2, 4},
-      {{1600, 960}, 7, 4},  // at most twice
+      {{800, 480}, 1, 1},  {{1600, 960}, 1, 2}, {{1280, 720}, 1, std::sqrt(1.6f * 1.5f)},
+      {{1600, 960}, 2, 4}, {{1600, 960}, 7, 4},  // at most twice
   };
   for (const Case& c : cases) {
     const InterfaceScale s(c.pixels, c.hud);
     EXPECT_NEAR(s.pixelsPerUnit(), c.unit, 1e-4f);
     EXPECT_NEAR(s.layoutSize().x, c.pixels.x / c.unit, 1e-2f);
-    EXPECT_NEAR(s.layoutSize().x / s.layoutSize().y, c.pixels.x / c.pixels.y, 1e-4f) << "the window's shape";
+    EXPECT_NEAR(s.layoutSize().x / s.layoutSize().y, c.pixels.x / c.pixels.y, 1e-4f)
+        << "the window's shape";
   }
   const InterfaceScale s({1600, 960}, 1);
   EXPECT_EQ(s.toPixels(Vec2{0, 0}), Vec2(0, 960)) << "layout's bottom-left is the window's";

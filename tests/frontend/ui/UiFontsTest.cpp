@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/Log.h"
 #include "frontend/ui/DrawListFixture.h"
+#include "platform/core/Log.h"
 
 namespace rl::test {
 namespace {
@@ -44,7 +44,8 @@ using UiFontsTest = DrawListFixture;
 TEST_F(UiFontsTest, EveryCharacterOfBothStringTablesHasAGlyph) {
   for (const char* table : {"ChineseSimplified.txt", "DefaultLanguage.txt"}) {
     SCOPED_TRACE(table);
-    const std::string text = readAll(fs::path(RIDGELINE_DATA_ROOT) / "resources" / "Localization" / table);
+    const std::string text =
+        readAll(fs::path(RIDGELINE_DATA_ROOT) / "resources" / "Localization" / table);
     ASSERT_FALSE(text.empty());
     std::set<char32_t> characters;
     UiFonts::addCharactersOf(text, characters);
