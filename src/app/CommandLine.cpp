@@ -25,6 +25,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   std::string screenshot;
   std::string frameTime;
   std::string frameJitter;
+  float hudScale = o.launch.window.hudScale;
 
   app.add_flag("--headless", o.headless, "Run without a window");
   app.add_option("--script", o.script, "Playtest script to run (without a window)");
@@ -49,6 +50,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
       ->check(CLI::IsMember({"30", "60", "off"}));
   app.add_flag("--keep-running-unfocused", keepRunningUnfocused,
                "Keep playing and sounding while the window is in the background");
+  app.add_option("--hud-scale", hudScale, "Size of the interface, 0.5 to 2 (default 1)")
+      ->check(CLI::Range(0.5f, 2.0f));
   app.add_option("--frames", o.window.frames, "Draw this many frames, then quit")
       ->check(CLI::PositiveNumber);
   app.add_option("--screenshot", screenshot,
@@ -126,6 +129,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   o.launch.platform.platformName = platformName;
   o.launch.window.frameCap = frameCap == "off" ? 0 : std::stoi(frameCap);
   o.launch.window.pauseOnFocusLoss = !keepRunningUnfocused;
+  o.launch.window.hudScale = hudScale;
   return parsed;
 }
 

@@ -11,7 +11,7 @@
 #include "app/Demo.h"
 #include "app/Runner.h"
 #include "frontend/GameWindow.h"
-#include "frontend/audio/SoundLayer.h"
+#include "frontend/PlayLayers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 
@@ -57,10 +57,10 @@ int main(int argc, char** argv) {
   if (!cli.headless) {
     std::string why;
     if (std::unique_ptr<rl::GameWindow> game = rl::GameWindow::open(engine, cli.window, why)) {
+      rl::addPlayLayers(*game, engine, options.platform.saveDir);
       if (!engine.scenes().loadScene(cli.scene >= 0 ? cli.scene : 0)) {
         return 2;
       }
-      game->addLayer(std::make_unique<rl::SoundLayer>(engine.dataRoot()));
       return game->run();
     }
     rl::Log::warning("{}; running the headless demo", why);

@@ -12,7 +12,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/ui/UiService.h"
 
 namespace rl {
 
@@ -101,12 +100,6 @@ void GameWindow::syncScreenSize(WindowFrame& frame) {
   if (RenderWorld* world = engine_.service<RenderWorld>()) {
     if (world->screenWidth() != frame.width || world->screenHeight() != frame.height) {
       world->setScreenSize(frame.width, frame.height);
-    }
-  }
-  if (UiService* ui = engine_.service<UiService>()) {
-    const Vec2 size{static_cast<float>(frame.width), static_cast<float>(frame.height)};
-    if (ui->screenSize() != size) {
-      ui->setScreenSize(size);
     }
   }
 }

@@ -37,7 +37,7 @@ int lineCount(const std::string& text) {
 
 TEST(CommandLineTest, WindowFlagsFillTheWindowOptions) {
   const Parsed p = parse({"--fullscreen", "--resolution", "1920x1080", "--scene", "1",
-                          "--frame-cap", "off", "--keep-running-unfocused"});
+                          "--frame-cap", "off", "--keep-running-unfocused", "--hud-scale", "1.5"});
   ASSERT_FALSE(p.result.exitCode) << p.err;
   const CommandLine& o = p.result.options;
   EXPECT_TRUE(o.window.fullscreen);
@@ -46,6 +46,7 @@ TEST(CommandLineTest, WindowFlagsFillTheWindowOptions) {
   EXPECT_EQ(o.scene, 1);
   EXPECT_EQ(o.launch.window.frameCap, 0);
   EXPECT_FALSE(o.launch.window.pauseOnFocusLoss);
+  EXPECT_FLOAT_EQ(o.launch.window.hudScale, 1.5f);
 
   const Parsed defaults = parse({});
   EXPECT_EQ(defaults.result.options.window.width, 1280);
@@ -53,6 +54,7 @@ TEST(CommandLineTest, WindowFlagsFillTheWindowOptions) {
   EXPECT_FALSE(defaults.result.options.window.fullscreen);
   EXPECT_EQ(defaults.result.options.launch.window.frameCap, 60);
   EXPECT_TRUE(defaults.result.options.launch.window.pauseOnFocusLoss);
+  EXPECT_FLOAT_EQ(defaults.result.options.launch.window.hudScale, 1.0f);
 
   const Parsed shot = parse({"--screenshot", "out.png"});
   EXPECT_EQ(shot.result.options.window.frames, 60) << "a screenshot alone draws 60 frames";
@@ -76,6 +78,8 @@ TEST(CommandLineTest, HelpVersionAndBadFlagsEndTheRun) {
       {{"--frame-cap", "45"}, 2, "45"},
       {{"--windowed", "--fullscreen"}, 2, "--fullscreen"},
       {{"--frames", "0"}, 2, "--frames"},
+      {{"--hud-scale", "3"}, 2, "--hud-scale"},
+      {{"--hud-scale", "big"}, 2, "--hud-scale"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "frontend/Screenshot.h"
+#include "frontend/ui/InterfaceScale.h"
+#include "platform/core/Json.h"
+#include "platform/ui/RectTransform.h"
 #include "support/PictureCheck.h"
 
 namespace rl::test {
@@ -28,6 +31,39 @@ int countLinesWith(const std::string& text, const std::string& fragment) {
     n += line.find(fragment) != std::string::npos ? 1 : 0;
   }
   return n;
+}
+
+/// Where a widget that sits directly on the mission head-up display's canvas is drawn in a
+/// window of `pixels`, as a region of the picture, from the display template's own layout.
+PictureRegion canvasChildRegion(const char* name, const fs::path& hudTemplate, const char* child,
+                                Vec2 pixels) {
+  const Json doc = Json::parse(readAll(hudTemplate));
+  const Json* rect = nullptr;
+  for (const Json& c : doc["children"][0]["children"]) {
+    if (c["name"] == child) {
+      for (const Json& component : c["components"]) {
+        if (component["type"] == "RectTransform") {
+          rect = &component["fields"];
+        }
+      }
+    }
+  }
+  EXPECT_NE(rect, nullptr) << child;
+  if (rect == nullptr) {
+    return {name, 0, 0, 0, 0};
+  }
+  auto vec = [&](const char* key, Vec2 otherwise) {
+    return rect->contains(key) ? Vec2{(*rect)[key][0].get<float>(), (*rect)[key][1].get<float>()}
+                               : otherwise;
+  };
+  const InterfaceScale scale(pixels, 1);
+  const ScreenRect r = RectTransform::layout(
+      {{0, 0}, scale.layoutSize()}, vec("anchorMin", {0.5f, 0.5f}), vec("anchorMax", {0.5f, 0.5f}),
+      vec("pivot", {0.5f, 0.5f}), vec("sizeDelta", {100, 100}), vec("anchoredPosition", {0, 0}));
+  Vec2 topLeft, bottomRight;
+  scale.toPixels(r, topLeft, bottomRight);
+  return {name, topLeft.x / pixels.x, topLeft.y / pixels.y, bottomRight.x / pixels.x,
+          bottomRight.y / pixels.y};
 }
 
 /// Runs the game under a virtual display; the test is skipped where none can start.
@@ -63,9 +99,9 @@ class WindowScreenshotTest : public ::testing::Test {
   std::string log;
 };
 
-// A mission drawn in the window shows the level under its sky. The regions are the
-// checks' arguments; the head-up display's joins them once the interface is drawn.
-TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSky) {
+// A mission drawn in the window shows the level under its sky and the head-up display's
+// clock where the scene puts it. The regions keep clear of the display's other parts.
+TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSkyAndTheClock) {
   const fs::path shot = dir / "mission1.png";
   ASSERT_EQ(runGame("--scene 1 --frames 30 --screenshot " + shot.string()), 0) << log;
   const LoadedPicture picture = loadPicture(shot.string());
@@ -73,12 +109,12 @@ TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSky) {
   ASSERT_EQ(picture.height, 720);
 
   const PictureRegion whole{"whole picture", 0, 0, 1, 1};
-  const PictureRegion sky{"sky", 0.3f, 0.02f, 0.7f, 0.1f};
-  const PictureRegion ground{"ground before the gate", 0.05f, 0.7f, 0.95f, 0.98f};
-  const PictureRegion skyline{"the outpost on the skyline", 0.05f, 0.35f, 0.95f, 0.62f};
+  const PictureRegion sky{"sky", 0.22f, 0.02f, 0.4f, 0.12f};
+  const PictureRegion ground{"ground before the gate", 0.27f, 0.8f, 0.78f, 0.98f};
+  const PictureRegion skyline{"the outpost on the skyline", 0.18f, 0.35f, 0.74f, 0.62f};
 
   EXPECT_GE(distinctColours(picture, whole), 24) << "the picture is nearly one colour";
-  const Rgb skyColour = picture.at(picture.width / 2, picture.height / 20);
+  const Rgb skyColour = picture.at(picture.width * 3 / 10, picture.height / 20);
   EXPECT_GT(skyColour.b, skyColour.r) << "a blue sky at the top";
   EXPECT_LE(distinctColours(picture, sky), 8) << sky.name << " is a smooth gradient";
   // Sky and haze are bluish; the level's earth, concrete and wood are not.
@@ -86,11 +122,23 @@ TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSky) {
   EXPECT_GT(shareWhere(picture, ground, earthy), 0.95f) << ground.name << " is drawn";
   EXPECT_GT(shareWhere(picture, skyline, earthy), 0.3f) << skyline.name << " is drawn";
   EXPECT_GE(distinctColours(picture, skyline), 16) << skyline.name << " shows walls, crates, trees";
+
+  // The clock's white figures lie inside its rectangle; the sky beside it has none.
+  const PictureRegion clock = canvasChildRegion(
+      "the clock", fs::path(RIDGELINE_DATA_ROOT) / "templates" / "MissionHud.json", "TxtTime",
+      Vec2{1280, 720});
+  const float width = clock.right - clock.left;
+  const PictureRegion besideClock{"the sky left of the clock", clock.left - 1.5f * width, clock.top,
+                                  clock.left - 0.5f * width, clock.bottom};
+  auto figure = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+  EXPECT_GT(shareWhere(picture, clock, figure), 0.03f) << clock.name << " shows its figures";
+  EXPECT_LT(shareWhere(picture, clock, figure), 0.5f) << clock.name << " is figures on a plate";
+  EXPECT_EQ(shareWhere(picture, besideClock, figure), 0.0f) << besideClock.name;
 }
 
 // A material whose texture is missing or not a PNG draws in its plain colour and names
-// the file once; one with a PNG shows the picture.
-TEST_F(WindowScreenshotTest, TexturesDrawOrFallBackToPlainColourWithOneLine) {
+// the file once; one with a PNG shows the picture. Pictures of the interface do the same.
+TEST_F(WindowScreenshotTest, TexturesAndSpritesDrawOrFallBackToPlainColourWithOneLine) {
   const fs::path root = dir / "data";
   fs::create_directories(root / "scenes");
   fs::create_directories(root / "resources" / "Textures");
@@ -118,7 +166,14 @@ TEST_F(WindowScreenshotTest, TexturesDrawOrFallBackToPlainColourWithOneLine) {
         {"name": "Sun", "components": [{"type": "Light", "fields": {"type": 0, "intensity": 0.7}}]},)"
       << crate("Checker", -2.5f, "Textures/checker") << ",\n"
       << crate("Missing", 0, "Textures/missing") << ",\n"
-      << crate("NotAPng", 2.5f, "Textures/notapng.png") << "]}";
+      << crate("NotAPng", 2.5f, "Textures/notapng.png") << ",\n"
+      << R"({"name": "Overlay", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Sprite", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0.05, 0.8], "anchorMax": [0.25, 0.95], "sizeDelta": [0, 0]}},
+            {"type": "Image", "fields": {"sprite": "Textures/checker"}}]},
+          {"name": "NoSprite", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0.75, 0.8], "anchorMax": [0.95, 0.95], "sizeDelta": [0, 0]}},
+            {"type": "Image", "fields": {"sprite": "Sprites/missing", "color": [0, 1, 0, 1]}}]}]}]})";
 
   const fs::path shot = dir / "textures.png";
   ASSERT_EQ(runGame("--data-root " + root.string() +
@@ -127,6 +182,7 @@ TEST_F(WindowScreenshotTest, TexturesDrawOrFallBackToPlainColourWithOneLine) {
       << log;
   EXPECT_EQ(countLinesWith(log, "Textures/missing"), 1) << log;
   EXPECT_EQ(countLinesWith(log, "notapng.png"), 1) << log;
+  EXPECT_EQ(countLinesWith(log, "Sprites/missing"), 1) << log;
 
   const LoadedPicture picture = loadPicture(shot.string());
   ASSERT_EQ(picture.width, 640) << log;
@@ -142,6 +198,12 @@ TEST_F(WindowScreenshotTest, TexturesDrawOrFallBackToPlainColourWithOneLine) {
     EXPECT_GT(shareWhere(picture, plain, whitish), 0.95f) << plain.name;
     EXPECT_EQ(shareWhere(picture, plain, reddish), 0.0f) << plain.name;
   }
+  const PictureRegion sprite{"interface picture", 0.06f, 0.06f, 0.24f, 0.19f};
+  const PictureRegion noSprite{"interface picture without its sprite", 0.76f, 0.06f, 0.94f, 0.19f};
+  EXPECT_GT(shareWhere(picture, sprite, reddish), 0.2f) << sprite.name;
+  EXPECT_GT(shareWhere(picture, sprite, whitish), 0.2f) << sprite.name;
+  auto green = [](Rgb c) { return c.g > 200 && c.r < 40 && c.b < 40; };
+  EXPECT_GT(shareWhere(picture, noSprite, green), 0.95f) << noSprite.name << " in its plain colour";
 }
 
 }  // namespace

@@ -15,11 +15,12 @@
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
 #include "platform/ui/UiService.h"
+#include "text/TextComponents.h"
 
 namespace rl::test {
 
 /// An engine on the game's own data with the host line, the controls and the widgets,
-/// and the game's components.
+/// and the game's components (the string tables' too: the menu's title is translated).
 /// Log lines are captured so a test can check the bridge's log texts.
 class BridgeFixture : public ::testing::Test {
  protected:
@@ -31,6 +32,7 @@ class BridgeFixture : public ::testing::Test {
     }
     installUi(engine, options);
     registerGameComponents(engine.registry());
+    registerTextComponents(engine.registry());
     engine.registry().add<DemoTicker>();
   }
 

@@ -21,6 +21,7 @@ inline constexpr std::string_view kButtons[] = {
     "Lean Right",
     "Toggle Camera",
     "Throw Grenade",
+    "Use",
     "Melee Attack",
     "Toggle Flashlight",
     "Holster Weapon",

@@ -20,6 +20,8 @@ struct WindowSettings {
   int frameCap = 60;
   /// Losing the window's focus pauses the game and its sound until the focus returns.
   bool pauseOnFocusLoss = true;
+  /// Size of the interface on top of its fit to the screen: 1 as designed, 0.5 to 2.
+  float hudScale = 1;
 };
 
 /// What there is to draw, for the window front end, and the screen it is drawn on.

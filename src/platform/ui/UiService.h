@@ -11,6 +11,11 @@ class Selectable;
 
 /// Pixels; the screen size until the front end reports the window's.
 inline const Vec2 kDefaultScreenSize{1280, 720};
+/// The screen the interface is designed on. Scene layouts are in units of this screen:
+/// the front end lays them out on a screen of its aspect, scaled so that the geometric mean
+/// of the width and height ratios to this one is 1 (times the player's HUD scale), and
+/// reports that size as the screen size.
+inline const Vec2 kReferenceResolution{800, 480};
 
 /// Screen-wide matters of the widgets: the screen size the layout is computed for (the
 /// front end sets it from the window; headless it stays at the default), where a tap on

@@ -1,0 +1,33 @@
+#include "frontend/PlayLayers.h"
+
+#include <memory>
+#include <string>
+
+#include "frontend/GameWindow.h"
+#include "frontend/audio/SoundLayer.h"
+#include "frontend/input/Bindings.h"
+#include "frontend/input/DeviceLayer.h"
+#include "frontend/ui/InterfaceLayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/Prefs.h"
+
+namespace rl {
+
+void addPlayLayers(GameWindow& window, Engine& engine, const std::filesystem::path& saveDir) {
+  std::string why;
+  std::unique_ptr<InterfaceLayer> ui = InterfaceLayer::create(engine, why);
+  const InterfaceLayer* interface = ui.get();
+  if (ui) {
+    window.addLayer(std::move(ui));
+  } else {
+    Log::warning("{}; the interface is not drawn", why);
+  }
+  const std::filesystem::path folder = saveDir.empty() ? Prefs::defaultSaveDir() : saveDir;
+  window.addLayer(std::make_unique<DeviceLayer>(
+      Bindings::load(engine.dataRoot(), folder),
+      [interface] { return interface != nullptr && interface->dialogOpen(); }));
+  window.addLayer(std::make_unique<SoundLayer>(engine.dataRoot()));
+}
+
+}  // namespace rl
