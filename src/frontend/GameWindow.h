@@ -30,6 +30,9 @@ class GameWindow {
   GameWindow& operator=(const GameWindow&) = delete;
 
   void addLayer(std::unique_ptr<FrontendLayer> layer);
+  /// What draws the 3-D world, for the layers that lend it something (the interface's
+  /// font for 3-D text).
+  SceneDrawer& sceneDrawer() { return *drawer_; }
 
   /// Runs frames until the window is closed, the game asks to quit or the options'
   /// frame count is reached (then writing the screenshot when one is asked for).

@@ -7,6 +7,7 @@
 #include "frontend/audio/SoundLayer.h"
 #include "frontend/input/Bindings.h"
 #include "frontend/input/DeviceLayer.h"
+#include "frontend/render/SceneDrawer.h"
 #include "frontend/ui/InterfaceLayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,6 +20,7 @@ void addPlayLayers(GameWindow& window, Engine& engine, const std::filesystem::pa
   std::unique_ptr<InterfaceLayer> ui = InterfaceLayer::create(engine, why);
   const InterfaceLayer* interface = ui.get();
   if (ui) {
+    window.sceneDrawer().setTextFont(ui->textFont());
     window.addLayer(std::move(ui));
   } else {
     Log::warning("{}; the interface is not drawn", why);

@@ -11,6 +11,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/TextMesh.h"
 
 namespace rl {
 namespace {
@@ -159,6 +160,25 @@ TEST_F(FramePlanTest, ParticleSystemsGoToTheCamerasOfTheirLayerByKind) {
   EXPECT_EQ(p.views[0].lines.size(), 1u);
   EXPECT_TRUE(p.views[1].billboards.empty());
   EXPECT_EQ(p.views[1].lines.size(), 1u);
+}
+
+TEST_F(FramePlanTest, TextsGoToTheCamerasOfTheirLayerWhileActiveAndNotEmpty) {
+  auto text = [&](const char* name, const char* words, int layer) -> TextMesh& {
+    SceneObject& o = engine.createObject(name);
+    o.setLayer(layer);
+    TextMesh& t = o.addComponent<TextMesh>();
+    t.text = words;
+    return t;
+  };
+  const TextMesh& sign = text("Sign", "EXIT", 0);
+  const TextMesh& countdown = text("Countdown", "05:00", 8);
+  text("Blank", "", 0);
+  text("Switched off", "OFF", 0).setEnabled(false);
+  text("Hidden", "HIDDEN", 0).object().setActive(false);
+  const FramePlan p = plan();
+  ASSERT_EQ(p.views.size(), 2u);
+  EXPECT_EQ(p.views[0].texts, (std::vector<const TextMesh*>{&sign, &countdown}));
+  EXPECT_EQ(p.views[1].texts, (std::vector<const TextMesh*>{&countdown}));
 }
 
 }  // namespace

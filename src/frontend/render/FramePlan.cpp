@@ -10,6 +10,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextMesh.h"
 #include "platform/terrain/Terrain.h"
 
 namespace rl {
@@ -72,7 +73,7 @@ int FramePlan::drawCalls() const {
   int n = static_cast<int>(shadowDraws.size() + shadowBatches.size() + shadowTerrains.size());
   for (const CameraView& v : views) {
     n += static_cast<int>(v.draws.size() + v.batches.size() + v.terrains.size() +
-                          v.billboards.size() + v.lines.size());
+                          v.billboards.size() + v.lines.size() + v.texts.size());
     n += v.clear == CameraClearFlags::Skybox ? 1 : 0;
     n += v.tint ? 1 : 0;
   }
@@ -195,6 +196,19 @@ void FramePlanner::plan(Engine& engine, FramePlan& out) {
     for (CameraView& v : out.views) {
       if (v.camera->drawsLayer(layer)) {
         (p->renderMode == ParticleRenderMode::Line ? v.lines : v.billboards).push_back(p);
+      }
+    }
+  }
+
+  // 3-D texts, for every camera that draws their layer (an empty text draws nothing).
+  for (const TextMesh* t : world.textMeshes()) {
+    if (t->text.empty() || !t->isActiveAndEnabled()) {
+      continue;
+    }
+    const int layer = t->object().layer();
+    for (CameraView& v : out.views) {
+      if (v.camera->drawsLayer(layer)) {
+        v.texts.push_back(t);
       }
     }
   }

@@ -15,6 +15,7 @@ class Engine;
 class Mesh;
 class ParticleSystem;
 class Terrain;
+class TextMesh;
 
 /// One submesh of one moving (not batched) renderer, as a camera draws it.
 struct MeshDraw {
@@ -47,6 +48,8 @@ struct CameraView {
   std::vector<const Terrain*> terrains;
   std::vector<const ParticleSystem*> billboards;
   std::vector<const ParticleSystem*> lines;
+  /// 3-D texts with something to show, on the camera's layers, in enable order.
+  std::vector<const TextMesh*> texts;
   /// The camera's colour correction, while its ImageEffect is on.
   std::optional<Color> tint;
 };
@@ -88,7 +91,7 @@ struct FramePlan {
 /// Turns the engine's render world into a frame plan: cameras by depth with their
 /// viewports and clears, every renderer the engine calls visible (Renderer::isVisible),
 /// split per camera by its culling mask and view, static renderers through their batches,
-/// the terrains, the sun and the shadow casters round the main view.
+/// the terrains, the 3-D texts, the sun and the shadow casters round the main view.
 class FramePlanner {
  public:
   void plan(Engine& engine, FramePlan& out);

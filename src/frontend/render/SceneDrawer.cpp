@@ -1,12 +1,14 @@
 #include "frontend/render/SceneDrawer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "frontend/render/Shaders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
 
 namespace rl {
 
@@ -36,6 +38,7 @@ SceneDrawer::SceneDrawer() {
            sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
            particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment) &&
            lines_.build("lines", shaders::kLineVertex, shaders::kLineFragment) &&
+           text_.build("text", shaders::kTextVertex, shaders::kTextFragment) &&
            tint_.build("tint", shaders::kTintVertex, shaders::kTintFragment) && terrains_.build();
   glGenVertexArrays(1, &emptyVao_);
 
@@ -91,10 +94,23 @@ SceneDrawer::SceneDrawer() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
                         reinterpret_cast<void*>(3 * sizeof(float)));
+
+  // 3-D text: glyph corners on the text's plane with their atlas place.
+  glGenVertexArrays(1, &textVao_);
+  glBindVertexArray(textVao_);
+  glGenBuffers(1, &textVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                        reinterpret_cast<void*>(offsetof(TextVertex, uv)));
   glBindVertexArray(0);
 }
 
 SceneDrawer::~SceneDrawer() {
+  glDeleteBuffers(1, &textVbo_);
+  glDeleteVertexArrays(1, &textVao_);
   glDeleteBuffers(1, &lineVbo_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &particleInstances_);
@@ -236,6 +252,8 @@ void SceneDrawer::drawView(Engine& engine, const CameraView& view) {
   glPolygonOffset(-1.0f, -4.0f);
   drawPass(SurfacePass::Decal);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  drawTexts(view);
+  surface_.use();
   drawPass(SurfacePass::Transparent);
 
   drawBillboards(view);
@@ -387,6 +405,40 @@ void SceneDrawer::drawLines(const CameraView& view) {
     glDrawArrays(GL_LINES, 0, ends);
     ++stats_.drawCalls;
   }
+}
+
+void SceneDrawer::drawTexts(const CameraView& view) {
+  if (view.texts.empty() || !textFont_.pick || textFont_.texture == 0) {
+    return;
+  }
+  // Readable from both sides of the object's plane.
+  glDisable(GL_CULL_FACE);
+  text_.use();
+  text_.set("uAtlas", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textFont_.texture);
+  glBindVertexArray(textVao_);
+  const Mat4 viewProjection = view.projection * view.view;
+  for (const TextMesh* t : view.texts) {
+    const ImFont* font = textFont_.pick(t->fontSize);
+    if (font == nullptr) {
+      continue;
+    }
+    buildTextQuads(*font, t->text, t->characterSize, t->anchor, textQuads_);
+    if (textQuads_.vertices.empty()) {
+      continue;
+    }
+    text_.set("uModelViewProjection", viewProjection * t->transform().localToWorld());
+    text_.set("uColor", t->color);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(textQuads_.vertices.size() * sizeof(TextVertex)),
+                 textQuads_.vertices.data(), GL_STREAM_DRAW);
+    const auto corners = static_cast<GLsizei>(textQuads_.vertices.size());
+    glDrawArrays(GL_TRIANGLES, 0, corners);
+    countDraw(corners);
+  }
+  glEnable(GL_CULL_FACE);
 }
 
 void SceneDrawer::drawTint(const Color& tint) {

@@ -2,17 +2,26 @@
 
 #include <GL/glew.h>
 
+#include <functional>
 #include <vector>
 
 #include "frontend/render/FramePlan.h"
 #include "frontend/render/GlProgram.h"
 #include "frontend/render/GpuGeometry.h"
 #include "frontend/render/TerrainDrawer.h"
+#include "frontend/render/TextQuads.h"
 #include "frontend/render/TextureCache.h"
 
 namespace rl {
 
 class Engine;
+
+/// Where 3-D text takes its glyphs: the interface's font atlas, already on the graphics
+/// side, and the bake to use for a `TextMesh`'s `fontSize` (0: the font's own size).
+struct TextFont {
+  std::function<const ImFont*(int fontSize)> pick;
+  GLuint texture = 0;
+};
 
 /// What the last frame cost the graphics side.
 struct DrawStats {
@@ -22,8 +31,8 @@ struct DrawStats {
 
 /// Draws the 3-D world of the engine into the current OpenGL context: the sun's shadow
 /// map, then each camera in depth order into its viewport (clear, sky, solid surfaces,
-/// static batches and terrains, decals, see-through surfaces, particles, tracer lines, tint).
-/// Needs a current OpenGL 3.3 context for its whole life.
+/// static batches and terrains, decals, 3-D texts, see-through surfaces, particles, tracer lines,
+/// tint). Needs a current OpenGL 3.3 context for its whole life.
 class SceneDrawer {
  public:
   SceneDrawer();
@@ -38,6 +47,9 @@ class SceneDrawer {
   DrawStats draw(Engine& engine, int width, int height);
   const FramePlan& lastPlan() const { return plan_; }
 
+  /// The glyphs for 3-D text; until it is given (or with no atlas) texts are not drawn.
+  void setTextFont(TextFont font) { textFont_ = std::move(font); }
+
  private:
   void drawShadowMap();
   void drawView(Engine& engine, const CameraView& view);
@@ -47,6 +59,7 @@ class SceneDrawer {
   void drawBatch(Engine& engine, const StaticBatch& batch);
   void drawBillboards(const CameraView& view);
   void drawLines(const CameraView& view);
+  void drawTexts(const CameraView& view);
   void drawTint(const Color& tint);
   void bindTexture(Engine& engine, const std::string& path);
   void countDraw(GLsizei indices);
@@ -63,6 +76,7 @@ class SceneDrawer {
   GlProgram particles_;
   GlProgram lines_;
   GlProgram tint_;
+  GlProgram text_;
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0;
   GLuint shadowTexture_ = 0;
@@ -71,6 +85,10 @@ class SceneDrawer {
   GLuint particleInstances_ = 0;
   GLuint lineVao_ = 0;
   GLuint lineVbo_ = 0;
+  GLuint textVao_ = 0;
+  GLuint textVbo_ = 0;
+  TextFont textFont_;
+  TextQuads textQuads_;
   std::vector<float> scratch_;
   bool shadowsDrawn_ = false;
   DrawStats stats_;

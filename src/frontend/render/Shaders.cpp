@@ -186,6 +186,28 @@ void main() {
 }
 )";
 
+const char* const kTextVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uModelViewProjection;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kTextFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uAtlas;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  vec4 glyph = texture(uAtlas, vUv);
+  fragColor = vec4(uColor.rgb * glyph.rgb, uColor.a * glyph.a);
+}
+)";
+
 const char* const kTintVertex = kSkyVertex;
 
 const char* const kTintFragment = R"(#version 330 core

@@ -35,7 +35,20 @@ std::unique_ptr<InterfaceLayer> InterfaceLayer::create(Engine& engine, std::stri
     return nullptr;
   }
   layer->backendReady_ = true;
+  // The atlas goes to the graphics side now, so the world's texts have it from the
+  // first frame.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
   return layer;
+}
+
+TextFont InterfaceLayer::textFont() const {
+  TextFont font;
+  font.texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(ImGui::GetIO().Fonts->TexID));
+  font.pick = [this](int fontSize) -> const ImFont* {
+    // No size of its own: the middle bake, sharp enough for a sign across a room.
+    return fonts_.pick(fontSize > 0 ? static_cast<float>(fontSize) : UiFonts::kBakedSizes[1]);
+  };
+  return font;
 }
 
 InterfaceLayer::~InterfaceLayer() {

@@ -6,6 +6,7 @@
 
 #include "frontend/FrontendLayer.h"
 #include "frontend/host/HostDialogs.h"
+#include "frontend/render/SceneDrawer.h"
 #include "frontend/ui/CanvasDrawer.h"
 #include "frontend/ui/InterfaceScale.h"
 #include "frontend/ui/PointerRouter.h"
@@ -39,6 +40,9 @@ class InterfaceLayer : public FrontendLayer {
   bool onEvent(Engine& engine, const SDL_Event& event) override;
   void beforeFrame(Engine& engine, const WindowFrame& frame) override;
   void draw(Engine& engine, const WindowFrame& frame) override;
+
+  /// The interface's font atlas for the world's 3-D texts; valid while this layer lives.
+  TextFont textFont() const;
 
   /// A host screen takes the pointer and the keys.
   bool dialogOpen() const { return dialogs_.modal(); }
