@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
+#include "frontend/render/SceneLight.h"
 #include "frontend/render/Shaders.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -33,7 +35,9 @@ float fadeOf(const Particle& p) {
 }  // namespace
 
 SceneDrawer::SceneDrawer() {
-  ready_ = surface_.build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment) &&
+  const std::string surfaceFragment =
+      sceneLight::fragmentShader(shaders::kSurfaceFragmentHead, shaders::kSurfaceFragmentMain);
+  ready_ = surface_.build("surface", shaders::kSurfaceVertex, surfaceFragment.c_str()) &&
            shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
            sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
            particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment) &&
@@ -284,37 +288,9 @@ void SceneDrawer::drawSky(const CameraView& view) {
 }
 
 void SceneDrawer::setSurfaceScene(const CameraView& view) {
-  const RenderSettings& s = plan_.settings;
   surface_.use();
-  surface_.set("uViewProjection", view.projection * view.view);
-  surface_.set("uSunViewProjection", plan_.sunViewProjection);
-  surface_.set("uCameraPosition", view.position);
-  surface_.set("uAmbient", rgb(s.ambientLight));
-  surface_.set("uFog", s.fog ? 1 : 0);
-  surface_.set("uFogColor", rgb(s.fogColor));
-  surface_.set("uFogRange", Vec2{s.fogStart, s.fogEnd});
-  surface_.set("uHasSun", plan_.sun ? 1 : 0);
-  if (plan_.sun) {
-    surface_.set("uSunDirection", plan_.sun->direction);
-    surface_.set("uSunColor", rgb(plan_.sun->color));
-  }
-  Vec4 lampPositions[FramePlan::kMaxPointLights];
-  Vec3 lampColors[FramePlan::kMaxPointLights];
-  const int lamps = static_cast<int>(plan_.pointLights.size());
-  for (int i = 0; i < lamps; ++i) {
-    const PointLight& l = plan_.pointLights[static_cast<size_t>(i)];
-    lampPositions[i] = Vec4(l.position, std::max(l.range, 0.01f));
-    lampColors[i] = rgb(l.color);
-  }
-  surface_.set("uLampCount", lamps);
-  if (lamps > 0) {
-    glUniform4fv(surface_.location("uLampPositionRange"), lamps, &lampPositions[0].x);
-    glUniform3fv(surface_.location("uLampColor"), lamps, &lampColors[0].x);
-  }
+  sceneLight::setUniforms(surface_, view, plan_, kShadowUnit, shadowTexture_);
   surface_.set("uTexture", kTextureUnit);
-  surface_.set("uShadowMap", kShadowUnit);
-  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glActiveTexture(GL_TEXTURE0 + kTextureUnit);
 }
 

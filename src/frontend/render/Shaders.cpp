@@ -27,7 +27,7 @@ void main() {
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 330 core
+const char* const kSurfaceFragmentHead = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -36,64 +36,17 @@ in vec4 vSunPosition;
 uniform vec4 uColor;
 uniform bool uHasTexture;
 uniform sampler2D uTexture;
-uniform bool uHasSun;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform bool uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uAmbient;
-uniform int uLampCount;
-uniform vec4 uLampPositionRange[4];
-uniform vec3 uLampColor[4];
-uniform vec3 uCameraPosition;
-uniform bool uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
+)";
 
-float sunVisibility(vec3 normal) {
-  vec3 p = vSunPosition.xyz / vSunPosition.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
-    return 1.0;
-  }
-  // Surfaces turned from the sun need more slack against shadow acne.
-  float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
-  float bias = 0.0008 + 0.002 * slope;
-  // Four filtered lookups half a texel apart: soft edges at a quarter of the cost of a
-  // 3 × 3 kernel, which a software renderer feels.
-  vec2 texel = 0.5 / vec2(textureSize(uShadowMap, 0));
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias)) +
-              texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
-  return lit * 0.25;
-}
-
+const char* const kSurfaceFragmentMain = R"(
 void main() {
   vec4 base = uColor * vColor;
   if (uHasTexture) {
     base *= texture(uTexture, vUv);
   }
-  vec3 normal = normalize(vNormal);
-  vec3 light = uAmbient;
-  if (uHasSun) {
-    float facing = max(dot(normal, -uSunDirection), 0.0);
-    float visible = (uShadows && facing > 0.0) ? sunVisibility(normal) : 1.0;
-    light += uSunColor * facing * visible;
-  }
-  for (int i = 0; i < uLampCount; ++i) {
-    vec3 toLamp = uLampPositionRange[i].xyz - vWorld;
-    float dist = length(toLamp);
-    float reach = clamp(1.0 - dist / uLampPositionRange[i].w, 0.0, 1.0);
-    light += uLampColor[i] * max(dot(normal, toLamp / max(dist, 1e-4)), 0.0) * reach * reach;
-  }
-  vec3 color = base.rgb * light;
-  if (uFog) {
-    float f = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / (uFogRange.y - uFogRange.x),
-                    0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
-  fragColor = vec4(color, base.a);
+  vec3 color = base.rgb * lightAt(normalize(vNormal));
+  fragColor = vec4(fogged(color, distance(vWorld, uCameraPosition)), base.a);
 }
 )";
 

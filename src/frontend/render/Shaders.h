@@ -6,8 +6,10 @@ namespace rl::shaders {
 
 /// Lit surfaces: material colour × vertex colour × texture, the sun with its shadow map,
 /// ambient light, up to four lamps, distance fog.
+/// The fragment shader is these two parts around the scene's light (SceneLight).
 extern const char* const kSurfaceVertex;
-extern const char* const kSurfaceFragment;
+extern const char* const kSurfaceFragmentHead;
+extern const char* const kSurfaceFragmentMain;
 /// Depth only, from the sun.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

@@ -1,10 +1,12 @@
 #include "frontend/render/TerrainDrawer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "frontend/render/FramePlan.h"
 #include "frontend/render/GpuGeometry.h"
 #include "frontend/render/SceneDrawer.h"
+#include "frontend/render/SceneLight.h"
 #include "frontend/render/TextureCache.h"
 #include "platform/core/Engine.h"
 #include "platform/terrain/Terrain.h"
@@ -40,9 +42,9 @@ void main() {
 }
 )";
 
-// The light, shadow and fog terms are those of the surface shader (Shaders.cpp), so
-// ground and buildings sit in the same light.
-const char* const kTerrainFragment = R"(#version 330 core
+// The light, shadow and fog are the scene's shared terms (SceneLight), so ground and
+// buildings sit in the same light.
+const char* const kTerrainFragmentHead = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -56,21 +58,10 @@ uniform sampler2D uLayerTexture0;
 uniform sampler2D uLayerTexture1;
 uniform sampler2D uLayerTexture2;
 uniform sampler2D uLayerTexture3;
-uniform bool uHasSun;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform bool uShadows;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uAmbient;
-uniform int uLampCount;
-uniform vec4 uLampPositionRange[4];
-uniform vec3 uLampColor[4];
-uniform vec3 uCameraPosition;
-uniform bool uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
+)";
 
+const char* const kTerrainFragmentMain = R"(
 float hash(vec2 p) {
   return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 }
@@ -89,23 +80,6 @@ vec4 layerLook(int k, sampler2D picture) {
     look *= texture(picture, vUv / max(uLayerTiling[k], 0.01));
   }
   return look;
-}
-
-float sunVisibility(vec3 normal) {
-  vec3 p = vSunPosition.xyz / vSunPosition.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) {
-    return 1.0;
-  }
-  float slope = 1.0 - max(dot(normal, -uSunDirection), 0.0);
-  float bias = 0.0008 + 0.002 * slope;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x) {
-    for (int y = -1; y <= 1; ++y) {
-      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-    }
-  }
-  return lit / 9.0;
 }
 
 void main() {
@@ -134,36 +108,18 @@ void main() {
   float grain = mix(1.0, mix(0.9, 1.08, valueNoise(vUv * 1.7)), clamp(1.0 - viewDistance / 60.0, 0.0, 1.0));
   base.rgb *= broad * grain;
 
-  vec3 normal = normalize(vNormal);
-  vec3 light = uAmbient;
-  if (uHasSun) {
-    float facing = max(dot(normal, -uSunDirection), 0.0);
-    float visible = (uShadows && facing > 0.0) ? sunVisibility(normal) : 1.0;
-    light += uSunColor * facing * visible;
-  }
-  for (int i = 0; i < uLampCount; ++i) {
-    vec3 toLamp = uLampPositionRange[i].xyz - vWorld;
-    float dist = length(toLamp);
-    float reach = clamp(1.0 - dist / uLampPositionRange[i].w, 0.0, 1.0);
-    light += uLampColor[i] * max(dot(normal, toLamp / max(dist, 1e-4)), 0.0) * reach * reach;
-  }
-  vec3 color = base.rgb * light;
-  if (uFog) {
-    float f = clamp((viewDistance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
+  vec3 color = base.rgb * lightAt(normalize(vNormal));
+  color = fogged(color, viewDistance);
   fragColor = vec4(color, 1.0);
 }
 )";
 
-Vec3 rgb(const Color& c) {
-  return Vec3{c.r, c.g, c.b};
-}
-
 }  // namespace
 
 bool TerrainDrawer::build() {
-  return program_.build("terrain", kTerrainVertex, kTerrainFragment);
+  const std::string fragment =
+      sceneLight::fragmentShader(kTerrainFragmentHead, kTerrainFragmentMain);
+  return program_.build("terrain", kTerrainVertex, fragment.c_str());
 }
 
 void TerrainDrawer::drawShadows(GlProgram& shadow, const std::vector<const Terrain*>& terrains,
@@ -184,37 +140,9 @@ void TerrainDrawer::draw(Engine& engine, const CameraView& view, const FramePlan
   if (view.terrains.empty() || !program_.valid()) {
     return;
   }
-  const RenderSettings& s = plan.settings;
   program_.use();
-  program_.set("uViewProjection", view.projection * view.view);
-  program_.set("uSunViewProjection", plan.sunViewProjection);
-  program_.set("uCameraPosition", view.position);
-  program_.set("uAmbient", rgb(s.ambientLight));
-  program_.set("uFog", s.fog ? 1 : 0);
-  program_.set("uFogColor", rgb(s.fogColor));
-  program_.set("uFogRange", Vec2{s.fogStart, s.fogEnd});
-  program_.set("uHasSun", plan.sun ? 1 : 0);
-  if (plan.sun) {
-    program_.set("uSunDirection", plan.sun->direction);
-    program_.set("uSunColor", rgb(plan.sun->color));
-  }
-  Vec4 lampPositions[FramePlan::kMaxPointLights];
-  Vec3 lampColors[FramePlan::kMaxPointLights];
-  const int lamps = static_cast<int>(plan.pointLights.size());
-  for (int i = 0; i < lamps; ++i) {
-    const PointLight& l = plan.pointLights[static_cast<size_t>(i)];
-    lampPositions[i] = Vec4(l.position, std::max(l.range, 0.01f));
-    lampColors[i] = rgb(l.color);
-  }
-  program_.set("uLampCount", lamps);
-  if (lamps > 0) {
-    glUniform4fv(program_.location("uLampPositionRange"), lamps, &lampPositions[0].x);
-    glUniform3fv(program_.location("uLampColor"), lamps, &lampColors[0].x);
-  }
-  program_.set("uShadowMap", 1);
+  sceneLight::setUniforms(program_, view, plan, kShadowUnit, shadowMap);
   program_.set("uShadows", shadowsDrawn ? 1 : 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowMap);
   program_.set("uLayerTexture0", kFirstLayerUnit);
   program_.set("uLayerTexture1", kFirstLayerUnit + 1);
   program_.set("uLayerTexture2", kFirstLayerUnit + 2);

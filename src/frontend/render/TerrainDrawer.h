@@ -23,6 +23,7 @@ struct FramePlan;
 class TerrainDrawer {
  public:
   /// Texture units the layers' textures use (0 and 1 are the surfaces' own).
+  static constexpr GLint kShadowUnit = 1;
   static constexpr GLint kFirstLayerUnit = 2;
 
   /// Builds the shader; false (logged) when the driver refuses it.

@@ -8,24 +8,26 @@
 
 namespace rl {
 
-namespace {
-
-GLuint load(Engine& engine, const std::string& path) {
+GLuint TextureCache::load(Engine& engine, const std::string& name) const {
+  const bool sprite = use_ == Use::Sprite;
+  const char* kind = sprite ? "sprite" : "texture";
   // The resource service names a missing file or a refused path itself.
   const Resources* resources = engine.service<Resources>();
-  const std::optional<ImageResource> image =
-      resources != nullptr ? resources->loadTexture(path) : std::nullopt;
+  std::optional<ImageResource> image;
+  if (resources != nullptr) {
+    image = sprite ? resources->loadSprite(name) : resources->loadTexture(name);
+  }
   if (!image) {
     return 0;
   }
   if (!image->hasSize()) {
-    Log::warning("texture {}: not a PNG file; drawn in plain colour", image->file.string());
+    Log::warning("{} {}: not a PNG file; drawn in plain colour", kind, image->file.string());
     return 0;
   }
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load(image->file.c_str(), &width, &height, &channels, 4);
   if (pixels == nullptr) {
-    Log::warning("texture {}: cannot be read ({}); drawn in plain colour", image->file.string(),
+    Log::warning("{} {}: cannot be read ({}); drawn in plain colour", kind, image->file.string(),
                  stbi_failure_reason());
     return 0;
   }
@@ -37,29 +39,29 @@ GLuint load(Engine& engine, const std::string& path) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // A sprite is drawn once across its rectangle: its edges must not bleed round.
+  const GLint wrap = sprite ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   stbi_image_free(pixels);
   return texture;
 }
 
-}  // namespace
-
 TextureCache::~TextureCache() {
-  for (auto& [path, texture] : textures_) {
+  for (auto& [name, texture] : textures_) {
     if (texture != 0) {
       glDeleteTextures(1, &texture);
     }
   }
 }
 
-GLuint TextureCache::of(Engine& engine, const std::string& path) {
-  if (path.empty()) {
+GLuint TextureCache::of(Engine& engine, const std::string& name) {
+  if (name.empty()) {
     return 0;
   }
-  auto it = textures_.find(path);
+  auto it = textures_.find(name);
   if (it == textures_.end()) {
-    it = textures_.emplace(path, load(engine, path)).first;
+    it = textures_.emplace(name, load(engine, name)).first;
   }
   return it->second;
 }

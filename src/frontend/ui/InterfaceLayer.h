@@ -7,10 +7,10 @@
 #include "frontend/FrontendLayer.h"
 #include "frontend/host/HostDialogs.h"
 #include "frontend/render/SceneDrawer.h"
+#include "frontend/render/TextureCache.h"
 #include "frontend/ui/CanvasDrawer.h"
 #include "frontend/ui/InterfaceScale.h"
 #include "frontend/ui/PointerRouter.h"
-#include "frontend/ui/SpriteCache.h"
 #include "frontend/ui/UiFonts.h"
 
 struct ImGuiContext;
@@ -56,7 +56,7 @@ class InterfaceLayer : public FrontendLayer {
   ImGuiContext* context_ = nullptr;
   bool backendReady_ = false;
   UiFonts fonts_;
-  SpriteCache sprites_;
+  TextureCache sprites_{TextureCache::Use::Sprite};
   CanvasDrawer drawer_;
   PointerRouter router_;
   HostDialogs dialogs_;
