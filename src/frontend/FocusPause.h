@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frontend/GameHold.h"
+
 namespace rl {
 
 class Engine;
@@ -13,12 +15,10 @@ class FocusPause {
  public:
   void focusLost(Engine& engine);
   void focusGained(Engine& engine);
-  bool holding() const { return holding_; }
+  bool holding() const { return hold_.holding(); }
 
  private:
-  bool holding_ = false;
-  float timeScaleBefore_ = 1;
-  bool soundPausedBefore_ = false;
+  GameHold hold_;
 };
 
 }  // namespace rl

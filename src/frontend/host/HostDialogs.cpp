@@ -6,7 +6,6 @@
 
 #include "frontend/ui/CanvasDrawer.h"
 #include "frontend/ui/UiFonts.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/host/Host.h"
@@ -160,39 +159,14 @@ void HostDialogs::update(Engine& engine, float realDelta) {
 
 void HostDialogs::open(Engine& engine, Screen screen) {
   screen_ = screen;
-  hold(engine);
+  hold_.hold(engine);
 }
 
 void HostDialogs::finish(Engine& engine) {
   screen_ = Screen::None;
   question_.clear();
   detail_.clear();
-  letGo(engine);
-}
-
-void HostDialogs::hold(Engine& engine) {
-  if (holding_) {
-    return;
-  }
-  holding_ = true;
-  timeScaleBefore_ = engine.time().timeScale;
-  soundPausedBefore_ = AudioListener::pause(engine);
-  engine.time().timeScale = 0;
-  AudioListener::setPause(engine, true);
-}
-
-void HostDialogs::letGo(Engine& engine) {
-  if (!holding_) {
-    return;
-  }
-  holding_ = false;
-  // Only what is still as the hold left it goes back.
-  if (engine.time().timeScale == 0) {
-    engine.time().timeScale = timeScaleBefore_;
-  }
-  if (AudioListener::pause(engine)) {
-    AudioListener::setPause(engine, soundPausedBefore_);
-  }
+  hold_.letGo(engine);
 }
 
 void HostDialogs::confirm(Engine& engine) {

@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+#include "frontend/GameHold.h"
+
 namespace rl {
 
 class Engine;
@@ -73,8 +75,6 @@ class HostDialogs {
  private:
   void open(Engine& engine, Screen screen);
   void finish(Engine& engine);
-  void hold(Engine& engine);
-  void letGo(Engine& engine);
 
   Screen screen_ = Screen::None;
   std::string question_;  // the call the screen answers, as logged
@@ -87,9 +87,7 @@ class HostDialogs {
   size_t callsSeen_ = 0;
   size_t noticesSeen_ = 0;
 
-  bool holding_ = false;
-  float timeScaleBefore_ = 1;
-  bool soundPausedBefore_ = false;
+  GameHold hold_;
 };
 
 }  // namespace rl
