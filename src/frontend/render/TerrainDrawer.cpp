@@ -7,6 +7,7 @@
 #include "frontend/render/GpuGeometry.h"
 #include "frontend/render/SceneDrawer.h"
 #include "frontend/render/SceneLight.h"
+#include "frontend/render/Shaders.h"
 #include "frontend/render/TextureCache.h"
 #include "platform/core/Engine.h"
 #include "platform/terrain/Terrain.h"
@@ -15,40 +16,14 @@ namespace rl {
 
 namespace {
 
-// Ground: the surfaces' vertex layout with the layer weights in the colour slot and local
-// metres as texture coordinates.
-const char* const kTerrainVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aWeights;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform mat4 uViewProjection;
-uniform mat4 uSunViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vWeights;
-out vec4 vSunPosition;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vUv = aUv;
-  vWeights = aWeights;
-  vSunPosition = uSunViewProjection * world;
-  gl_Position = uViewProjection * world;
-}
-)";
-
 // The light, shadow and fog are the scene's shared terms (SceneLight), so ground and
 // buildings sit in the same light.
 const char* const kTerrainFragmentHead = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vWeights;
+// The ground's layer weights, which its vertices carry in the surfaces' colour slot.
+in vec4 vColor;
 in vec4 vSunPosition;
 uniform int uLayerCount;
 uniform vec4 uLayerColor[4];
@@ -85,7 +60,7 @@ vec4 layerLook(int k, sampler2D picture) {
 void main() {
   // Ragged edges between layers: each weight is stirred by its own patchy noise before
   // the blend, so borders wander instead of following the grid.
-  vec4 w = vWeights;
+  vec4 w = vColor;
   vec4 stir = vec4(valueNoise(vUv * 0.31), valueNoise(vUv * 0.29 + 17.0),
                    valueNoise(vUv * 0.33 + 41.0), valueNoise(vUv * 0.27 + 73.0));
   w *= 0.45 + 1.1 * stir;
@@ -119,7 +94,9 @@ void main() {
 bool TerrainDrawer::build() {
   const std::string fragment =
       sceneLight::fragmentShader(kTerrainFragmentHead, kTerrainFragmentMain);
-  return program_.build("terrain", kTerrainVertex, fragment.c_str());
+  // The ground's vertices are laid out as the surfaces' are (local metres as texture
+  // coordinates), so they share the surfaces' vertex shader.
+  return program_.build("terrain", shaders::kSurfaceVertex, fragment.c_str());
 }
 
 void TerrainDrawer::drawShadows(GlProgram& shadow, const std::vector<const Terrain*>& terrains,
