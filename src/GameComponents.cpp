@@ -11,6 +11,11 @@
 #include "platform/data/ComponentRegistry.h"
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
+#include "player/FPSRigidBodyWalker.h"
+#include "player/Footsteps.h"
+#include "player/InputControl.h"
+#include "player/Ironsights.h"
+#include "player/SmoothMouseLook.h"
 #include "player/WeaponEffects.h"
 #include "state/AllMissionInfo.h"
 
@@ -23,6 +28,11 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Target>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
+  registry.add<InputControl>();
+  registry.add<FPSRigidBodyWalker>();
+  registry.add<SmoothMouseLook>();
+  registry.add<Ironsights>();
+  registry.add<Footsteps>();
   registry.add<WeaponEffects>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();

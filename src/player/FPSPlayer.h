@@ -24,6 +24,16 @@ class FPSPlayer : public Component {
   bool crosshairEnabled = true;
   /// Time of the last damage.
   float timeLastDamaged = 0;
+  /// The player is aiming (the zoom control); read by the aiming and the weapons.
+  bool zoomed = false;
+  /// A melee block is in progress.
+  bool blockState = false;
+  bool bulletTimeActive = false;
+  /// A level restart is under way.
+  bool restarting = false;
+  /// Deadzone aiming, and the reticle following the aim point.
+  bool dzAiming = false;
+  bool raycastCrosshair = false;
   /// The mission manager, or none outside a mission.
   Ref<GP_manager> Ob_GPmanaer;
 

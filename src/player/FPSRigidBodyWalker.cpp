@@ -1,0 +1,3 @@
+#include "player/FPSRigidBodyWalker.h"
+
+namespace rl {}  // namespace rl

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace rl {
+
+/// Moves the player's physics body (a capsule on a RigidBody) on the physics step:
+/// walking, sprinting with stamina, crouching, going prone, leaning, jumping, falling
+/// with fall damage, swimming and drowning. Its public state is what the camera, the
+/// aiming, the weapons and the player's vitals read each frame.
+class FPSRigidBodyWalker : public Component {
+ public:
+  static constexpr const char* kTypeName = "FPSRigidBodyWalker";
+
+  // ---- designer fields: speeds ----
+  float walkSpeed = 4;
+  float sprintSpeed = 9;
+  float swimSpeed = 4;
+  float jumpSpeed = 4;
+  float climbSpeed = 4;
+  /// Movement multiplier (bullet time raises it).
+  float moveSpeedMult = 1;
+  float diagonalStrafeAmt = 0.7071f;
+  float backwardSpeedPercentage = 0.6f;
+  float crouchSpeedPercentage = 0.55f;
+  float proneSpeedPercentage = 0.45f;
+  float strafeSpeedPercentage = 0.8f;
+  float zoomSpeedPercentage = 0.6f;
+  float InputLerpSpeed = 12;
+  float maxVelocityChange = 5;
+  float verticalSpeedLimit = 9;
+  // ---- designer fields: sprint ----
+  bool allowSprinting = true;
+  float sprintDelay = 0.4f;
+  bool limitedSprint = true;
+  float staminaForSprint = 5;
+  bool sprintRegenWait = true;
+  float sprintRegenTime = 3;
+  bool forwardSprintOnly = true;
+  bool catchBreathSound = true;
+  // ---- designer fields: stances, lean, jump, falls, water ----
+  bool allowJumping = true;
+  bool allowLeaning = true;
+  float leanDistance = 0.75f;
+  float standLeanAmt = 1;
+  float crouchLeanAmt = 1;
+  float holdBreathDuration = 15;
+  float drownDamage = 7;
+  float slopeLimit = 40;
+  float fallDamageThreshold = 5.5f;
+  float fallDamageMultiplier = 2;
+  float antiBunnyHopFactor = 0.35f;
+  float standingCamHeight = 0.89f;
+  float crouchingCamHeight = 0.45f;
+  float proneCamHeight = -0.2f;
+  float standingCapsuleheight = 2;
+  float crouchingCapsuleHeight = 1.25f;
+  /// Layers that block leaning and stand on.
+  int clipMask = 1;
+  AudioClipPtr jumpfx;
+  AudioClipPtr catchBreath;
+  AudioClipPtr gasp;
+
+  // ---- state read by the other player components ----
+  bool grounded = false;
+  bool jumping = false;
+  bool falling = false;
+  /// How far the player has dropped since the fall began (metres).
+  float fallingDistance = 0;
+  bool crouched = false;
+  bool prone = false;
+  /// Sprinting this step.
+  bool sprintActive = false;
+  /// Sprint is allowed and wanted (the sway and bob read it).
+  bool canRun = false;
+  bool swimming = false;
+  /// The head is under water.
+  bool belowWater = false;
+  bool holdingBreath = false;
+  bool drowning = false;
+  bool climbing = false;
+  /// The player is moving (non-zero input and speed).
+  bool moving = false;
+  /// Movement input in use, -1..1 each (zeroed on death and restart).
+  float inputX = 0;
+  float inputY = 0;
+  /// Requested lean (-leanDistance..leanDistance, left negative) and its smoothed value.
+  float leanAmt = 0;
+  float leanPos = 0;
+  /// Camera height above the body's centre for the stance, eased (the head bob adds to it).
+  float midPos = 0.89f;
+  /// Smoothing time of the camera height.
+  float camDampSpeed = 0.1f;
+  /// Extra reach of the use ray for the stance.
+  float playerHeightMod = 0;
+  /// Aiming: movement at aiming speed (set by the aiming component).
+  bool zoomSpeed = false;
+  /// The weapon is lowered (sprinting, climbing).
+  bool hideWeapon = false;
+  /// The player carries a physics object, and when they last let one go.
+  bool holdingObject = false;
+  float dropTime = -10;
+  /// Game time at which the last landing began, and the last sprint ended.
+  float landStartTime = -10;
+  float sprintStopTime = -10;
+  /// Step sounds are left to the climbing feedback.
+  bool noClimbingSfx = false;
+  /// Jump and landing motions are played on the weapon pivot.
+  bool jumpingAnims = true;
+  bool canWaterJump = true;
+  /// A component that teleports the player writes this; the look snaps for a moment.
+  float playerMovedTime = -10;
+
+  template <class V>
+  void fields(V& v) {
+    v("walkSpeed", walkSpeed);
+    v("sprintSpeed", sprintSpeed);
+    v("swimSpeed", swimSpeed);
+    v("jumpSpeed", jumpSpeed);
+    v("climbSpeed", climbSpeed);
+    v("moveSpeedMult", moveSpeedMult);
+    v("diagonalStrafeAmt", diagonalStrafeAmt);
+    v("backwardSpeedPercentage", backwardSpeedPercentage);
+    v("crouchSpeedPercentage", crouchSpeedPercentage);
+    v("proneSpeedPercentage", proneSpeedPercentage);
+    v("strafeSpeedPercentage", strafeSpeedPercentage);
+    v("zoomSpeedPercentage", zoomSpeedPercentage);
+    v("InputLerpSpeed", InputLerpSpeed);
+    v("maxVelocityChange", maxVelocityChange);
+    v("verticalSpeedLimit", verticalSpeedLimit);
+    v("allowSprinting", allowSprinting);
+    v("sprintDelay", sprintDelay);
+    v("limitedSprint", limitedSprint);
+    v("staminaForSprint", staminaForSprint);
+    v("sprintRegenWait", sprintRegenWait);
+    v("sprintRegenTime", sprintRegenTime);
+    v("forwardSprintOnly", forwardSprintOnly);
+    v("catchBreathSound", catchBreathSound);
+    v("allowJumping", allowJumping);
+    v("allowLeaning", allowLeaning);
+    v("leanDistance", leanDistance);
+    v("standLeanAmt", standLeanAmt);
+    v("crouchLeanAmt", crouchLeanAmt);
+    v("holdBreathDuration", holdBreathDuration);
+    v("drownDamage", drownDamage);
+    v("slopeLimit", slopeLimit);
+    v("fallDamageThreshold", fallDamageThreshold);
+    v("fallDamageMultiplier", fallDamageMultiplier);
+    v("antiBunnyHopFactor", antiBunnyHopFactor);
+    v("standingCamHeight", standingCamHeight);
+    v("crouchingCamHeight", crouchingCamHeight);
+    v("proneCamHeight", proneCamHeight);
+    v("standingCapsuleheight", standingCapsuleheight);
+    v("crouchingCapsuleHeight", crouchingCapsuleHeight);
+    v("clipMask", clipMask);
+    v("jumpfx", jumpfx);
+    v("catchBreath", catchBreath);
+    v("gasp", gasp);
+  }
+
+  /// Stops the player where they stand: no input, no sprint (death and restart).
+  void stopMoving();
+};
+
+}  // namespace rl

@@ -1,0 +1,3 @@
+#include "player/Footsteps.h"
+
+namespace rl {}  // namespace rl

@@ -1,0 +1,3 @@
+#include "player/SmoothMouseLook.h"
+
+namespace rl {}  // namespace rl
