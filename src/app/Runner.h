@@ -139,8 +139,10 @@ void appendUiCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerPr
 void appendInputCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendPrefsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendStateCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
+void appendWorldCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 // …and what `set` can change, one kind per area.
 void appendPrefsSetters(std::vector<RunnerSetter>& setters);
 void appendStateSetters(std::vector<RunnerSetter>& setters);
+void appendWorldSetters(std::vector<RunnerSetter>& setters);
 
 }  // namespace rl

@@ -235,8 +235,10 @@ const Tables& tables() {
     appendInputCommands(made.commands, made.probes);
     appendPrefsCommands(made.commands, made.probes);
     appendStateCommands(made.commands, made.probes);
+    appendWorldCommands(made.commands, made.probes);
     appendPrefsSetters(made.setters);
     appendStateSetters(made.setters);
+    appendWorldSetters(made.setters);
     return made;
   }();
   return t;
