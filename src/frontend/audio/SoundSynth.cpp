@@ -215,6 +215,201 @@ void footstepWater(SynthBuffer& s) {
   s.grains(Grains{.start = 0.02f, .span = 0.18f, .count = 25, .decay = 0.004f, .low = 1200});
 }
 
+// ---- the player's body ---------------------------------------------------------------
+// A voice is a buzzing low tone (many harmonics) under breathy noise; pain is short and
+// pushed, death long and falling. Landings are a thump with the surface's colour.
+
+/// A voiced grunt: `pitch` Hz falling by `fall`, `length` seconds, breath over it.
+void grunt(SynthBuffer& s, float start, float pitch, float fall, float length, float gain) {
+  s.tone(Tone{.start = start,
+              .attack = 0.015f,
+              .decay = length * 0.5f,
+              .from = pitch,
+              .to = pitch * fall,
+              .glide = length * 0.6f,
+              .gain = gain,
+              .harmonics = 9,
+              .length = length});
+  s.noise(Noise{.start = start,
+                .attack = 0.01f,
+                .decay = length * 0.4f,
+                .low = 500,
+                .high = 3200,
+                .gain = 0.35f * gain,
+                .length = length});
+}
+
+void painLittle(SynthBuffer& s) {
+  grunt(s, 0.0f, 150, 0.8f, 0.18f, 0.8f);
+}
+
+void painBig(SynthBuffer& s) {
+  grunt(s, 0.0f, 175, 0.7f, 0.3f, 1.0f);
+  s.noise(Noise{
+      .start = 0.28f, .attack = 0.03f, .decay = 0.12f, .low = 400, .high = 2500, .gain = 0.3f});
+}
+
+/// A cry through water: the grunt, muffled, with bubbles.
+void painDrown(SynthBuffer& s) {
+  grunt(s, 0.0f, 140, 0.75f, 0.25f, 0.6f);
+  s.grains(Grains{.start = 0.02f,
+                  .span = 0.35f,
+                  .count = 30,
+                  .decay = 0.006f,
+                  .low = 250,
+                  .high = 1500,
+                  .gain = 0.6f});
+}
+
+void die(SynthBuffer& s) {
+  grunt(s, 0.0f, 165, 0.5f, 0.9f, 1.0f);
+  s.noise(Noise{
+      .start = 0.8f, .attack = 0.1f, .decay = 0.25f, .low = 300, .high = 1800, .gain = 0.25f});
+}
+
+void dieDrown(SynthBuffer& s) {
+  grunt(s, 0.0f, 130, 0.55f, 0.6f, 0.55f);
+  s.grains(Grains{.start = 0.1f,
+                  .span = 0.9f,
+                  .count = 60,
+                  .decay = 0.008f,
+                  .low = 200,
+                  .high = 1200,
+                  .gain = 0.7f});
+}
+
+/// Time slowing down: a wide whoosh that falls; speeding up: one that rises.
+void bulletTimeIn(SynthBuffer& s) {
+  s.noise(Noise{.attack = 0.15f,
+                .decay = 0.35f,
+                .low = 3000,
+                .high = 9000,
+                .lowTo = 150,
+                .highTo = 900,
+                .gain = 0.8f,
+                .length = 0.9f});
+  s.tone(Tone{.attack = 0.05f,
+              .decay = 0.4f,
+              .from = 220,
+              .to = 55,
+              .glide = 0.3f,
+              .gain = 0.6f,
+              .harmonics = 3});
+}
+
+void bulletTimeOut(SynthBuffer& s) {
+  s.noise(Noise{.attack = 0.3f,
+                .decay = 0.15f,
+                .low = 150,
+                .high = 900,
+                .lowTo = 3000,
+                .highTo = 9000,
+                .gain = 0.7f,
+                .length = 0.6f});
+  s.tone(Tone{.attack = 0.1f,
+              .decay = 0.25f,
+              .from = 60,
+              .to = 240,
+              .glide = 0.2f,
+              .gain = 0.5f,
+              .harmonics = 3});
+}
+
+/// The hit marker's tick: a dry, bright click.
+void hitMarker(SynthBuffer& s) {
+  s.noise(Noise{.decay = 0.004f, .low = 2500, .high = 12000, .gain = 0.9f});
+  s.ring(Ring{.freq = 3100, .decay = 0.015f, .gain = 0.5f});
+}
+
+/// Kit rattling and a short push of breath.
+void jump(SynthBuffer& s) {
+  s.grains(
+      Grains{.span = 0.12f, .count = 12, .decay = 0.004f, .low = 1500, .high = 7000, .gain = 0.4f});
+  s.noise(Noise{.attack = 0.02f, .decay = 0.06f, .low = 400, .high = 2500, .gain = 0.5f});
+}
+
+/// A landing: the body's thump and the kit, then the surface's own sound.
+void land(SynthBuffer& s) {
+  s.tone(Tone{.decay = 0.06f, .from = 95, .to = 45, .gain = 1.0f});
+  s.grains(Grains{.start = 0.01f,
+                  .span = 0.1f,
+                  .count = 10,
+                  .decay = 0.004f,
+                  .low = 1500,
+                  .high = 7000,
+                  .gain = 0.35f});
+}
+
+void landDirt(SynthBuffer& s) {
+  land(s);
+  footstepDirt(s);
+}
+
+void landStone(SynthBuffer& s) {
+  land(s);
+  footstepConcrete(s);
+}
+
+void landWood(SynthBuffer& s) {
+  land(s);
+  footstepWood(s);
+}
+
+void landMetal(SynthBuffer& s) {
+  land(s);
+  footstepMetal(s);
+}
+
+void landWater(SynthBuffer& s) {
+  s.tone(
+      Tone{.attack = 0.005f, .decay = 0.08f, .from = 260, .to = 90, .glide = 0.06f, .gain = 0.7f});
+  s.noise(Noise{.attack = 0.01f, .decay = 0.15f, .low = 500, .high = 6000, .gain = 0.8f});
+  s.grains(Grains{
+      .start = 0.03f, .span = 0.4f, .count = 50, .decay = 0.005f, .low = 1000, .gain = 0.6f});
+}
+
+/// Out of breath after a sprint: four ragged breaths.
+void catchBreath(SynthBuffer& s) {
+  for (int i = 0; i < 4; ++i) {
+    const float t = 0.45f * static_cast<float>(i);
+    s.noise(Noise{.start = t,
+                  .attack = 0.08f,
+                  .decay = 0.1f,
+                  .low = 500,
+                  .high = 3500,
+                  .gain = 0.5f,
+                  .length = 0.2f});
+    s.noise(Noise{.start = t + 0.22f,
+                  .attack = 0.05f,
+                  .decay = 0.1f,
+                  .low = 300,
+                  .high = 2200,
+                  .gain = 0.35f,
+                  .length = 0.15f});
+  }
+}
+
+/// Air again after being under water: one sharp, rising inhale.
+void gasp(SynthBuffer& s) {
+  s.noise(Noise{.attack = 0.12f,
+                .decay = 0.1f,
+                .low = 700,
+                .high = 3000,
+                .lowTo = 1200,
+                .highTo = 5000,
+                .gain = 0.8f,
+                .length = 0.35f});
+  s.tone(Tone{.start = 0.05f,
+              .attack = 0.05f,
+              .decay = 0.12f,
+              .from = 190,
+              .to = 260,
+              .glide = 0.2f,
+              .gain = 0.2f,
+              .harmonics = 6,
+              .length = 0.3f});
+}
+
 // ---- bullet impacts by surface tag ---------------------------------------------------
 
 void impactConcrete(SynthBuffer& s) {
@@ -474,6 +669,22 @@ constexpr std::array kRecipes = {
     SoundRecipe{"footstep_metal", 0.4f, kEffects, false, footstepMetal, 0.45f},
     SoundRecipe{"footstep_wood", 0.3f, kEffects, false, footstepWood, 0.45f},
     SoundRecipe{"footstep_water", 0.4f, kEffects, false, footstepWater, 0.45f},
+    SoundRecipe{"pain_little", 0.25f, kEffects, false, painLittle, 0.7f},
+    SoundRecipe{"pain_big", 0.45f, kEffects, false, painBig, 0.8f},
+    SoundRecipe{"pain_drown", 0.45f, kEffects, false, painDrown, 0.6f},
+    SoundRecipe{"die", 1.2f, kEffects, false, die, 0.8f},
+    SoundRecipe{"die_drown", 1.1f, kEffects, false, dieDrown, 0.6f},
+    SoundRecipe{"bullet_time_in", 1.0f, kEffects, false, bulletTimeIn, 0.6f},
+    SoundRecipe{"bullet_time_out", 0.8f, kEffects, false, bulletTimeOut, 0.6f},
+    SoundRecipe{"hit_marker", 0.08f, kEffects, false, hitMarker, 0.5f},
+    SoundRecipe{"jump", 0.2f, kEffects, false, jump, 0.4f},
+    SoundRecipe{"land_dirt", 0.3f, kEffects, false, landDirt, 0.6f},
+    SoundRecipe{"land_stone", 0.3f, kEffects, false, landStone, 0.6f},
+    SoundRecipe{"land_wood", 0.3f, kEffects, false, landWood, 0.6f},
+    SoundRecipe{"land_metal", 0.4f, kEffects, false, landMetal, 0.6f},
+    SoundRecipe{"land_water", 0.5f, kEffects, false, landWater, 0.6f},
+    SoundRecipe{"catch_breath", 1.8f, kEffects, false, catchBreath, 0.45f},
+    SoundRecipe{"gasp", 0.45f, kEffects, false, gasp, 0.55f},
     SoundRecipe{"impact_concrete", 0.4f, kEffects, false, impactConcrete, 0.6f},
     SoundRecipe{"impact_dirt", 0.35f, kEffects, false, impactDirt, 0.6f},
     SoundRecipe{"impact_flesh", 0.25f, kEffects, false, impactFlesh, 0.6f},
