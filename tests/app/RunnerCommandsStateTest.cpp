@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStateLine{"missing_value", "set state Health",
                                    "usage: set state FIELD VALUE"},
                       BadStateLine{"unknown_kind", "set weather rain",
-                                   "nothing to set called \"weather\" (can set: pref, state)"},
+                                   "nothing to set called \"weather\" (can set: pref, state, position)"},
                       BadStateLine{"bad_pref_type", "set pref TotalDoller bool 1",
                                    "usage: set pref KEY int|float|string VALUE"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include "mission/MissionFixture.h"
 #include "platform/core/Log.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/terrain/Terrain.h"
@@ -64,9 +65,14 @@ TEST_F(ShippedScenesTest, EachMissionPutsThePlayerOnGroundThatAgentsWalkAndWalls
                         Case{"Mission2", "Dirt", {-14, 0, 5.5f}, {-14, 0, 10.5f}}}) {
     SCOPED_TRACE(c.scene);
     loadMission(c.scene);
-    const Vec3 start = object("/FPS Player").transform().position();
+    // The player's origin is the middle of its body's capsule; the ray looks past the body.
+    const SceneObject& player = object("/FPS Player");
+    const CapsuleCollider* body = player.component<CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    const Vec3 start = player.transform().position() - Vec3{0, body->height / 2, 0};
+    const uint32_t notThePlayer = ~(1u << player.layer());
     const std::optional<RaycastHit> ground =
-        engine.service<Physics>()->raycast(start + Vec3{0, 2, 0}, {0, -1, 0}, 5);
+        engine.service<Physics>()->raycast(start + Vec3{0, 2, 0}, {0, -1, 0}, 5, notThePlayer);
     ASSERT_TRUE(ground.has_value()) << "something under the player's feet";
     EXPECT_NEAR(ground->point.y, start.y, 0.1f);
     const Terrain* terrain = ground->collider->object().component<Terrain>();
