@@ -353,5 +353,21 @@ TEST_F(PlayerVitalsTest, PackedDamageReadsItsThreeValuesOrIsRefusedWithOneLine) 
   }
 }
 
+TEST_F(PlayerVitalsTest, APlacedRigComesApartIntoTopLevelObjectsAtStart) {
+  for (const bool release : {true, false}) {
+    SCOPED_TRACE(release);
+    ASSERT_TRUE(engine.scenes().loadSceneText("rig", std::string(R"({"objects": [
+      {"name": "Player Rig", "children": [
+        {"name": "FPS Player", "components": [{"type": "FPSPlayer",
+          "fields": {"releaseParentAtStart": )") + (release ? "true" : "false") +
+                                                         R"(}}]},
+        {"name": "PlayerBody"}]}]})"));
+    engine.frame();
+    EXPECT_EQ(engine.find("/FPS Player") != nullptr, release);
+    EXPECT_EQ(engine.find("/PlayerBody") != nullptr, release);
+    EXPECT_EQ(engine.find("/Player Rig") == nullptr, release);
+  }
+}
+
 }  // namespace
 }  // namespace rl::test
