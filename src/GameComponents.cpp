@@ -1,5 +1,7 @@
 #include "GameComponents.h"
 
+#include "enemies/AmmoPickup.h"
+#include "enemies/HealthPickup.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
 #include "mission/Target.h"
@@ -15,7 +17,12 @@
 #include "player/Footsteps.h"
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
+#include "player/LeanColliderDamage.h"
+#include "player/LevelFade.h"
+#include "player/PainFade.h"
+#include "player/PlayerWeapons.h"
 #include "player/SmoothMouseLook.h"
+#include "player/WeaponBehavior.h"
 #include "player/WeaponEffects.h"
 #include "state/AllMissionInfo.h"
 
@@ -34,6 +41,13 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Ironsights>();
   registry.add<Footsteps>();
   registry.add<WeaponEffects>();
+  registry.add<LeanColliderDamage>();
+  registry.add<PainFade>();
+  registry.add<LevelFade>();
+  registry.add<WeaponBehavior>();
+  registry.add<PlayerWeapons>();
+  registry.add<HealthPickup>();
+  registry.add<AmmoPickup>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
   registry.add<GameReturn>();

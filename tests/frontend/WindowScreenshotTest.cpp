@@ -103,7 +103,8 @@ class WindowScreenshotTest : public ::testing::Test {
 // clock where the scene puts it. The regions keep clear of the display's other parts.
 TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSkyAndTheClock) {
   const fs::path shot = dir / "mission1.png";
-  ASSERT_EQ(runGame("--scene 1 --frames 30 --screenshot " + shot.string()), 0) << log;
+  // Taken once the level's fade-in from black (2 s) is over.
+  ASSERT_EQ(runGame("--scene 1 --frames 150 --screenshot " + shot.string()), 0) << log;
   const LoadedPicture picture = loadPicture(shot.string());
   ASSERT_EQ(picture.width, 1280) << log;
   ASSERT_EQ(picture.height, 720);

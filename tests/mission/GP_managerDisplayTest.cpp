@@ -159,6 +159,8 @@ TEST_F(GP_managerClockTest, AMissionWithoutATimedTaskCountsUp) {
 
 TEST_F(GP_managerClockTest, TheClockRunsOnScaledTimeAndStopsWhilePausedOrOver) {
   startMission1();
+  // The player's bullet-time rule eases any other slow motion back to normal speed.
+  player().allowBulletTime = false;
   GP_manager::timer = 0;
   engine.time().timeScale = 0.5f;
   runSeconds(2);

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "enemies/AmmoPickup.h"
+#include "enemies/HealthPickup.h"
+#include "platform/ui/Image.h"
+#include "player/PlayerFixture.h"
+
+namespace rl::test {
+namespace {
+
+using FPSPlayerUseRayTest = PlayerFixture;
+
+/// A box the camera (at 1.6 m, looking along +Z) looks at from `distance` metres.
+std::string boxAhead(const char* name, float distance, const char* tag, const char* component) {
+  return std::string(R"({"name": ")") + name + R"(", "tag": ")" + tag +
+         R"(", "position": [0, 1.6, )" + std::to_string(distance) +
+         R"(], "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}},
+          {"type": ")" +
+         component + R"("}]})";
+}
+
+struct LookCase {
+  const char* what;
+  float distance;
+  const char* tag;
+  bool collected;
+};
+
+TEST_F(FPSPlayerUseRayTest, LookingAtAHealthKitWithinReachCollectsIt) {
+  const LookCase cases[] = {
+      {"within reach", 1.5f, "Usable", true},
+      {"out of reach", 3, "Usable", false},
+      {"not usable", 1.5f, "Untagged", false},
+  };
+  for (const LookCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadRange(R"("hitPoints": 50)", boxAhead("Medkit", c.distance, c.tag, "HealthPickup"));
+    EXPECT_EQ(vitals().hitPoints, c.collected ? 75 : 50) << "collected in the first frame";
+    EXPECT_EQ(vitals().reticle->color.a, c.collected ? 0.5f : 0) << "the pick-up reticle";
+    engine.frame();
+    EXPECT_EQ(engine.find("/Medkit") == nullptr, c.collected);
+    EXPECT_EQ(vitals().hitPoints, c.collected ? 75 : 50) << "once";
+    EXPECT_EQ(vitals().reticle->color.a, 0) << "the aiming reticle is back";
+  }
+}
+
+TEST_F(FPSPlayerUseRayTest, LookingAtAmmunitionTakesItAway) {
+  loadRange("", boxAhead("Rounds", 1.5f, "Usable", "AmmoPickup"));
+  engine.frame();
+  engine.frame();
+  EXPECT_EQ(engine.find("/Rounds"), nullptr);
+}
+
+TEST_F(FPSPlayerUseRayTest, NoPickUpWhileSprintingOrJustAfter) {
+  loadRange(R"("hitPoints": 50)", boxAhead("Medkit", 5, "Usable", "HealthPickup"));
+  walker().sprintActive = true;
+  object("/Medkit").transform().setPosition(Vec3{0, 1.6f, 1.5f});
+  engine.frame();
+  walker().sprintActive = false;
+  walker().sprintStopTime = static_cast<float>(engine.time().time);
+  runSeconds(0.3f);
+  EXPECT_EQ(vitals().hitPoints, 50);
+  runSeconds(0.2f);
+  EXPECT_EQ(vitals().hitPoints, 75);
+}
+
+TEST_F(FPSPlayerUseRayTest, TheUseMessageNamesThePlayerAKitHeals) {
+  loadRange(R"("hitPoints": 50)", R"({"name": "Medkit", "components": [{"type": "HealthPickup",
+                    "fields": {"healthToAdd": 10}}]})");
+  LogCapture log;
+  EXPECT_EQ(engine.send(object("/Medkit"), "PickUpItem", std::string("/Nobody")), 1);
+  EXPECT_EQ(log.count("no player object \"/Nobody\" to heal"), 1);
+  EXPECT_EQ(vitals().hitPoints, 50);
+  EXPECT_EQ(engine.send(object("/Medkit"), "PickUpItem", std::string("/FPS Player")), 1);
+  EXPECT_EQ(vitals().hitPoints, 60);
+  EXPECT_EQ(engine.find("/Medkit"), nullptr);
+}
+
+}  // namespace
+}  // namespace rl::test
