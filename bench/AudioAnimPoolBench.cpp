@@ -1,5 +1,5 @@
-// Per-frame costs of the audio clock and sources, the animators and clip players, and
-// the object pool's spawn and positional one-shot sounds.
+// Per-frame costs of the audio clock and sources, the animators and clip players, clips
+// posing their objects, and the object pool's spawn and positional one-shot sounds.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/TemplateStore.h"
 #include "platform/pool/PlayAudioAtPos.h"
@@ -74,6 +75,55 @@ void BM_AnimationPerFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AnimationPerFrame)->Arg(100)->Arg(1000);
+
+// Sampling and writing the pose of N animated soldiers, each playing a walk of 10 curves
+// (rotations and positions of five limbs) cross-faded with a second clip of the same limbs.
+void BM_ClipSamplingPerObject(benchmark::State& state) {
+  Engine engine;
+  installRender(engine, PlatformOptions{});
+  installAnimation(engine, PlatformOptions{});
+  const char* limbs[] = {"Hips", "Hips/LeftLeg", "Hips/RightLeg", "Hips/LeftArm", "Hips/RightArm"};
+  auto clipText = [&](float swing) {
+    std::string curves;
+    for (const char* limb : limbs) {
+      curves += fmt::format(R"({}{{"path": "{}", "property": "localRotation", "keys": [
+          {{"time": 0, "value": [{}, 0, 0]}}, {{"time": 0.5, "value": [{}, 5, 0]}},
+          {{"time": 1, "value": [{}, 0, 0]}}]}},
+        {{"path": "{}", "property": "localPosition", "interpolation": "smooth", "keys": [
+          {{"time": 0, "value": [0, 0.9, 0]}}, {{"time": 0.25, "value": [0, 0.95, 0]}},
+          {{"time": 0.5, "value": [0, 0.9, 0]}}, {{"time": 1, "value": [0, 0.9, 0]}}]}})",
+                            curves.empty() ? "" : ",", limb, -swing, swing, -swing, limb);
+    }
+    return R"({"length": 1, "wrapMode": "Loop", "curves": [)" + curves + "]}";
+  };
+  engine.service<AnimationSystem>()->clips().define("walk", clipText(25));
+  engine.service<AnimationSystem>()->clips().define("run", clipText(40));
+  std::string objects;
+  for (int i = 0; i < state.range(0); ++i) {
+    objects += std::string(i == 0 ? "" : ",") + R"({"name": "Soldier", "components": [
+      {"type": "Animation", "fields": {"clip": "walk", "clips": [
+        {"name": "walk", "file": "walk"}, {"name": "run", "file": "run"}]}}],
+      "children": [{"name": "Hips", "children": [{"name": "LeftLeg"}, {"name": "RightLeg"},
+        {"name": "LeftArm"}, {"name": "RightArm"}]}]})";
+  }
+  engine.scenes().loadSceneText("bench", "{\"objects\": [" + objects + "]}");
+  std::vector<Animation*> players = engine.findComponents<Animation>();
+  for (Animation* a : players) {
+    a->CrossFade("run", 1000);  // half-way through a long fade, both clips play all along
+    a->advance(500);
+    a->sample();
+  }
+  for (auto _ : state) {
+    for (Animation* a : players) {
+      a->advance(1.0f / 60.0f);
+      a->sample();
+    }
+  }
+  state.counters["ns_per_object"] = benchmark::Counter(
+      static_cast<double>(state.range(0)) * 1e-9,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ClipSamplingPerObject)->Arg(50);
 
 // One positional one-shot per iteration through a 16-copy sound ring; a frame every 8.
 void BM_PlayClipAt(benchmark::State& state) {

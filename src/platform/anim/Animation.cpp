@@ -46,11 +46,23 @@ void Animation::build() {
   built_ = true;
   states_.clear();
   states_.reserve(clips.size());
-  for (const AnimationClipInfo& c : clips) {
+  runs_.assign(clips.size(), ClipRun{});
+  auto* system = engine().service<AnimationSystem>();
+  for (size_t i = 0; i < clips.size(); ++i) {
+    const AnimationClipInfo& c = clips[i];
     AnimationState s;
     s.name = c.name;
     s.length = c.length;
     s.wrapMode = c.wrapMode;
+    if (!c.file.empty() && system != nullptr) {
+      runs_[i].clip = system->clips().get(c.file);
+      if (const AnimationClip* clip = runs_[i].clip.get()) {
+        s.length = clip->length;
+        if (s.wrapMode == WrapMode::Default) {
+          s.wrapMode = clip->wrapMode;
+        }
+      }
+    }
     states_.push_back(std::move(s));
   }
 }
@@ -152,14 +164,63 @@ float Animation::normalizedTime(std::string_view name) {
 }
 
 void Animation::advance(float deltaTime) {
-  for (AnimationState& s : states_) {
-    if (s.enabled) {
-      advanceState(s, deltaTime);
+  for (size_t i = 0; i < states_.size(); ++i) {
+    if (states_[i].enabled) {
+      advanceState(states_[i], runs_[i], deltaTime);
     }
   }
 }
 
-void Animation::advanceState(AnimationState& s, float deltaTime) {
+void Animation::sample() {
+  // Binds each clip on its first play, and finds the lowest layer that has one playing.
+  bool any = false;
+  int layer = 0;
+  for (size_t i = 0; i < states_.size(); ++i) {
+    ClipRun& r = runs_[i];
+    if (!r.clip || (!states_[i].enabled && !r.ending)) {
+      continue;
+    }
+    if (r.binding < 0) {
+      r.binding = pose_.bind(object(), r.clip, kTypeName);
+    }
+    layer = any ? std::min(layer, states_[i].layer) : states_[i].layer;
+    any = true;
+  }
+  if (!any) {
+    return;
+  }
+  pose_.begin();
+  while (true) {
+    bool higher = false;
+    int next = 0;
+    for (size_t i = 0; i < states_.size(); ++i) {
+      const AnimationState& s = states_[i];
+      ClipRun& r = runs_[i];
+      if (!r.clip || (!s.enabled && !r.ending)) {
+        continue;
+      }
+      if (s.layer == layer) {
+        if (s.enabled) {
+          pose_.add(r.binding, s.normalizedTime(resolvedWrapMode(s)) * r.clip->length, s.weight);
+        } else {
+          pose_.add(r.binding, r.endTime, r.endWeight);
+          r.ending = false;
+        }
+      } else if (s.layer > layer && (!higher || s.layer < next)) {
+        next = s.layer;
+        higher = true;
+      }
+    }
+    pose_.endLayer(1);
+    if (!higher) {
+      break;
+    }
+    layer = next;
+  }
+  pose_.apply();
+}
+
+void Animation::advanceState(AnimationState& s, ClipRun& run, float deltaTime) {
   // Fade towards the target weight; a clip faded out stops.
   if (s.fadeRate > 0) {
     const float step = s.fadeRate * deltaTime;
@@ -176,6 +237,10 @@ void Animation::advanceState(AnimationState& s, float deltaTime) {
   s.time += deltaTime * s.speed;
   // A clip that plays once ends at either end (speed may be negative) and rewinds.
   if (resolvedWrapMode(s) == WrapMode::Once && (s.time >= s.length || s.time < 0)) {
+    // Its pose stays on the key it ended on.
+    run.ending = true;
+    run.endTime = s.time < 0 || !run.clip ? 0 : run.clip->length;
+    run.endWeight = s.weight;
     stopState(s);
   }
 }

@@ -5,14 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/AnimationPose.h"
 #include "platform/anim/AnimationState.h"
 #include "platform/core/Component.h"
 
 namespace rl {
 
 /// The legacy clip player: clips by name, each with its own state (time, speed, wrap
-/// mode, layer, weight). Play switches at once, CrossFade blends over a time. It keeps
-/// state and time only; clips advance on game time after the updates of each frame.
+/// mode, layer, weight). Play switches at once, CrossFade blends over a time. Clips
+/// advance on game time after the updates of each frame; those that name a clip file then
+/// move the objects below this one (see AnimationPose): within a layer by their weights,
+/// each layer over those below (layers by number, lowest first).
 class Animation : public Component {
  public:
   static constexpr const char* kTypeName = "Animation";
@@ -64,6 +67,9 @@ class Animation : public Component {
   /// Moves every playing clip on by `deltaTime` seconds of game time (called by the
   /// animation service after the updates).
   void advance(float deltaTime);
+  /// Writes the pose of the playing clips to their objects (called by the animation
+  /// service after advance).
+  void sample();
 
   void awake() override;
   void onEnable() override;
@@ -77,9 +83,23 @@ class Animation : public Component {
   void build();
   AnimationState* find(std::string_view name);
   static void stopState(AnimationState& s);
-  void advanceState(AnimationState& s, float deltaTime);
+
+  // The clip file of each state and its binding in pose_ (-1 until first sampled).
+  struct ClipRun {
+    std::shared_ptr<const AnimationClip> clip;
+    int binding = -1;
+    // A clip played once that reached its end this frame: sampled there one last time.
+    bool ending = false;
+    float endTime = 0;
+    float endWeight = 0;
+  };
+
+  void advanceState(AnimationState& s, ClipRun& run, float deltaTime);
 
   std::vector<AnimationState> states_;
+  std::vector<ClipRun> runs_;
+  AnimationPose pose_;
+
   std::set<std::string, std::less<>> reported_;
   bool built_ = false;
   bool registered_ = false;

@@ -10,7 +10,8 @@ void installAnimation(Engine& engine, const PlatformOptions& options) {
   (void)options;
   engine.registry().add<Animator>();
   engine.registry().add<Animation>();
-  engine.addService<AnimationSystem>(engine.dataRoot() / "resources" / "Animators");
+  engine.addService<AnimationSystem>(engine.dataRoot() / "resources" / "Animators",
+                                     engine.dataRoot() / "resources" / "Animations");
 }
 
 }  // namespace rl

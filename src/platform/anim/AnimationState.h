@@ -17,15 +17,19 @@ const char* wrapModeName(WrapMode mode);
 /// A clip of the legacy animation player as designers list it.
 struct AnimationClipInfo {
   std::string name;
-  /// Seconds at speed 1.
+  /// Seconds at speed 1 (a clip file's own length replaces it).
   float length = 1;
   WrapMode wrapMode = WrapMode::Default;
+  /// The clip file whose curves it plays (data/resources/Animations/NAME.json); empty for
+  /// a clip that only keeps time. The file's wrap mode applies when this entry's is Default.
+  std::string file;
 
   template <class V>
   void fields(V& v) {
     v("name", name);
     v("length", length);
     v("wrapMode", wrapMode);
+    v("file", file);
   }
 };
 

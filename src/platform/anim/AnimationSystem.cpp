@@ -12,9 +12,11 @@ void AnimationSystem::onAfterUpdate(Engine& engine) {
   const float dt = engine.time().deltaTime;
   for (Animator* a : animators_) {
     a->advance(dt);
+    a->sample();
   }
   for (Animation* a : animations_) {
     a->advance(dt);
+    a->sample();
   }
 }
 

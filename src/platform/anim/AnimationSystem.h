@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/EngineService.h"
 
@@ -10,15 +11,17 @@ namespace rl {
 class Animator;
 class Animation;
 
-/// The animation service: the animator controllers by name and the clock of every
-/// enabled Animator and Animation, advanced on game time after the updates (so a
-/// paused game, time scale 0, holds every pose).
+/// The animation service: the animator controllers and the animation clips by name, and
+/// the clock of every enabled Animator and Animation, advanced on game time after the
+/// updates (so a paused game, time scale 0, holds every pose); each then writes the pose
+/// of its playing clips to its objects.
 class AnimationSystem : public EngineService {
  public:
-  explicit AnimationSystem(std::filesystem::path controllerFolder)
-      : controllers_(std::move(controllerFolder)) {}
+  AnimationSystem(std::filesystem::path controllerFolder, std::filesystem::path clipFolder)
+      : controllers_(std::move(controllerFolder)), clips_(std::move(clipFolder)) {}
 
   AnimatorControllers& controllers() { return controllers_; }
+  AnimationClips& clips() { return clips_; }
 
   void onAfterUpdate(Engine& engine) override;
 
@@ -30,6 +33,7 @@ class AnimationSystem : public EngineService {
 
  private:
   AnimatorControllers controllers_;
+  AnimationClips clips_;
   std::vector<Animator*> animators_;
   std::vector<Animation*> animations_;
 };

@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/core/Engine.h"
@@ -85,6 +86,13 @@ void Animator::build() {
     const AnimatorLayer& def = machine_->layers[i];
     LayerRun run;
     run.def = &def;
+    run.clips.resize(def.states.size());
+    auto* system = engine().service<AnimationSystem>();
+    for (size_t k = 0; k < def.states.size(); ++k) {
+      if (!def.states[k].file.empty() && system != nullptr) {
+        run.clips[k].clip = system->clips().get(def.states[k].file);
+      }
+    }
     run.weight = i == 0 ? 1.0f : std::clamp(def.weight, 0.0f, 1.0f);
     int first = def.defaultState.empty() ? 0 : findState(def, def.defaultState);
     if (first < 0) {
@@ -143,10 +151,11 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   }
   const LayerRun& run = layers_[layer];
   const AnimatorState& s = run.def->states[run.state];
+  const float length = stateLength(run, run.state);
   info.name = s.name;
-  info.length = s.length;
+  info.length = length;
   info.loop = s.loop;
-  const float n = s.length > 0 ? run.time / s.length : 1.0f;
+  const float n = length > 0 ? run.time / length : 1.0f;
   info.normalizedTime = s.loop ? n : std::min(n, 1.0f);
   return info;
 }
@@ -191,9 +200,48 @@ void Animator::advance(float deltaTime) {
   }
 }
 
+void Animator::sample() {
+  bool any = false;
+  for (LayerRun& run : layers_) {
+    if (run.state < 0 || !run.clips[run.state].clip) {
+      continue;
+    }
+    StateClip& c = run.clips[run.state];
+    if (c.binding < 0) {
+      c.binding = pose_.bind(object(), c.clip, kTypeName);
+    }
+    any = true;
+  }
+  if (!any) {
+    return;
+  }
+  pose_.begin();
+  for (const LayerRun& run : layers_) {
+    if (run.state < 0 || !run.clips[run.state].clip) {
+      continue;
+    }
+    const StateClip& c = run.clips[run.state];
+    const float length = c.clip->length;
+    float t = run.time;
+    if (run.def->states[run.state].loop) {
+      t -= std::floor(t / length) * length;
+    } else {
+      t = std::clamp(t, 0.0f, length);
+    }
+    pose_.add(c.binding, t, 1);
+    pose_.endLayer(run.weight);
+  }
+  pose_.apply();
+}
+
+float Animator::stateLength(const LayerRun& layer, int state) const {
+  const StateClip& c = layer.clips[state];
+  return c.clip ? c.clip->length : layer.def->states[state].length;
+}
+
 void Animator::enterState(LayerRun& layer, int state, float normalizedTime) {
   layer.state = state;
-  layer.time = normalizedTime * layer.def->states[state].length;
+  layer.time = normalizedTime * stateLength(layer, state);
 }
 
 bool Animator::conditionsHold(const AnimatorTransition& t, const LayerRun& layer) const {
@@ -205,9 +253,9 @@ bool Animator::conditionsHold(const AnimatorTransition& t, const LayerRun& layer
   }
   if (t.exitTime >= 0 || t.conditions.empty()) {
     // A transition without conditions waits for the end of the state.
-    const AnimatorState& s = layer.def->states[layer.state];
+    const float length = stateLength(layer, layer.state);
     const float exitAt = t.exitTime >= 0 ? t.exitTime : 1.0f;
-    const float n = s.length > 0 ? layer.time / s.length : 1.0f;
+    const float n = length > 0 ? layer.time / length : 1.0f;
     if (n < exitAt) {
       return false;
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/AnimationPose.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
 
@@ -25,8 +26,9 @@ struct AnimatorStateInfo {
 };
 
 /// A state machine animator: named states on layers, bool parameters that drive the
-/// transitions, layer weights. It keeps state and time only; a front end may pose a
-/// model from it. States advance on game time after the updates of each frame.
+/// transitions, layer weights. States advance on game time after the updates of each
+/// frame; a state that names a clip file then moves the objects below this one, each layer
+/// over the ones below by its weight (see AnimationPose).
 ///
 /// The machine comes from `controller` (data/resources/Animators/NAME.json) or, when
 /// `layers` is set in the scene, from the component's own fields.
@@ -82,6 +84,9 @@ class Animator : public Component {
   /// Moves every layer on by `deltaTime` seconds of game time and takes the transitions
   /// whose conditions hold (called by the animation service after the updates).
   void advance(float deltaTime);
+  /// Writes the pose of each layer's current state to the objects (called by the
+  /// animation service after advance).
+  void sample();
 
   void awake() override;
   void onEnable() override;
@@ -89,14 +94,22 @@ class Animator : public Component {
   void onDestroy() override;
 
  private:
+  // The clip file of a state and its binding in pose_ (-1 until first sampled).
+  struct StateClip {
+    std::shared_ptr<const AnimationClip> clip;
+    int binding = -1;
+  };
   struct LayerRun {
     const AnimatorLayer* def = nullptr;
     int state = -1;
     float time = 0;  // seconds in the current state
     float weight = 0;
+    std::vector<StateClip> clips;  // one per state of the layer
   };
 
   void build();
+  /// The state's length: its clip's when it plays one.
+  float stateLength(const LayerRun& layer, int state) const;
   void enterState(LayerRun& layer, int state, float normalizedTime);
   bool conditionsHold(const AnimatorTransition& t, const LayerRun& layer) const;
   bool takeTransition(LayerRun& layer, const std::vector<AnimatorTransition>& transitions);
@@ -105,6 +118,7 @@ class Animator : public Component {
 
   std::shared_ptr<const AnimatorController> machine_;
   std::vector<LayerRun> layers_;
+  AnimationPose pose_;
   std::map<std::string, bool, std::less<>> bools_;
   mutable std::set<std::string, std::less<>> reported_;
   bool built_ = false;

@@ -41,11 +41,14 @@ struct AnimatorTransition {
 /// A named motion of a layer: how long it lasts and whether it repeats.
 struct AnimatorState {
   std::string name;
-  /// Seconds at speed 1.
+  /// Seconds at speed 1 (a clip file's own length replaces it).
   float length = 1;
   bool loop = false;
   float speed = 1;
   std::vector<AnimatorTransition> transitions;
+  /// The clip file the state plays (data/resources/Animations/NAME.json); empty for a
+  /// state that only keeps time.
+  std::string file;
 
   template <class V>
   void fields(V& v) {
@@ -54,6 +57,7 @@ struct AnimatorState {
     v("loop", loop);
     v("speed", speed);
     v("transitions", transitions);
+    v("file", file);
   }
 };
 

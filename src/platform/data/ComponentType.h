@@ -34,6 +34,9 @@ struct ComponentType {
   /// Copies designer fields from one instance to another, remapping references that
   /// point inside a copied tree.
   void (*copyFields)(const Component& from, Component& to, const RefRemap& remap) = nullptr;
+  /// The named number field of a component of this type, null when it has none (clips
+  /// animate such fields through it).
+  float* (*floatField)(Component&, std::string_view name) = nullptr;
   std::map<std::string, MethodInfo, std::less<>> methods;
   /// Which per-frame hooks the type overrides (fixedUpdate, update, lateUpdate); the frame
   /// loop walks only the components that have something to do in each.
@@ -93,6 +96,20 @@ class MethodTable {
   ComponentType& type_;
 };
 
+/// Finds a float field by name in a field list.
+struct FloatFieldFinder {
+  std::string_view name;
+  float* found = nullptr;
+  template <class X>
+  void operator()(const char* fieldName, X& field) {
+    if constexpr (std::is_same_v<X, float>) {
+      if (found == nullptr && name == fieldName) {
+        found = &field;
+      }
+    }
+  }
+};
+
 /// True unless T certainly inherits the empty hook of Component. `&T::hook` names
 /// Component's own member when no class between overrides it; a hook T keeps private is
 /// counted as overridden.
@@ -120,6 +137,11 @@ ComponentType makeComponentType() {
     const_cast<T&>(static_cast<const T&>(from)).fields(collect);
     FieldCopier copy{addresses, 0, remap};
     static_cast<T&>(to).fields(copy);
+  };
+  type.floatField = [](Component& c, std::string_view name) -> float* {
+    FloatFieldFinder finder{name};
+    static_cast<T&>(c).fields(finder);
+    return finder.found;
   };
   MethodTable<T> table(type);
   T::methods(table);
