@@ -13,9 +13,12 @@
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/Footsteps.h"
+#include "player/HorizontalBob.h"
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/SmoothMouseLook.h"
+#include "player/VerticalBob.h"
+#include "player/VisibleBody.h"
 #include "player/WeaponEffects.h"
 #include "state/AllMissionInfo.h"
 
@@ -33,6 +36,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<SmoothMouseLook>();
   registry.add<Ironsights>();
   registry.add<Footsteps>();
+  registry.add<VerticalBob>();
+  registry.add<HorizontalBob>();
+  registry.add<VisibleBody>();
   registry.add<WeaponEffects>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
