@@ -24,11 +24,6 @@ constexpr const char* kWeaponCamera = "Weapon Camera";
 /// Walk, aim, crouch, prone, sprint.
 constexpr size_t kPerlinStances = 5;
 
-template <class T>
-T entryOr(const std::vector<T>& table, int index, T fallback) {
-  return index >= 0 && index < static_cast<int>(table.size()) ? table[index] : fallback;
-}
-
 }  // namespace
 
 int Ironsights::perlinStance(bool aiming, bool sprinting, bool crouched, bool prone) {
@@ -59,9 +54,10 @@ void Ironsights::start() {
                 {"perlinSpeeds", perlinSpeeds.size()}};
   for (const auto& table : tables) {
     if (table.size != kPerlinStances) {
-      Log::warning("Ironsights on {}: {} has {} entries, not one per stance ({}); a stance "
-                   "without one gets no noise bob",
-                   object().path(), table.name, table.size, kPerlinStances);
+      Log::warning(
+          "Ironsights on {}: {} has {} entries, not one per stance ({}); a stance "
+          "without one gets no noise bob",
+          object().path(), table.name, table.size, kPerlinStances);
     }
   }
   if (Camera* main = Camera::main(engine())) {
@@ -86,9 +82,9 @@ void Ironsights::updateFieldOfView(float deltaTime) {
                                                              : zoomFovFallback;
   } else {
     FovSmoothSpeed = 0.18f;
-    const bool sprintingForward = walker != nullptr && walker->sprintActive &&
-                                  !walker->crouched && !walker->prone && !reloading &&
-                                  walker->inputY > 0.1f && std::abs(walker->inputX) < 0.75f;
+    const bool sprintingForward = walker != nullptr && walker->sprintActive && !walker->crouched &&
+                                  !walker->prone && !reloading && walker->inputY > 0.1f &&
+                                  std::abs(walker->inputX) < 0.75f;
     nextFov = sprintingForward ? sprintFov : defaultFov;
   }
   newFov = smoothDamp(newFov, nextFov, fovVelocity_, FovSmoothSpeed, deltaTime);
@@ -131,24 +127,24 @@ void Ironsights::writeBobAmounts() {
 }
 
 void Ironsights::updatePerlinBob(float now) {
-  if (!usePerlinNoise) {
+  const FPSRigidBodyWalker* walker = object().component<FPSRigidBodyWalker>();
+  const FPSPlayer* player = object().component<FPSPlayer>();
+  const auto stance = static_cast<size_t>(
+      perlinStance(player != nullptr && player->zoomed, walker != nullptr && walker->sprintActive,
+                   walker != nullptr && walker->crouched, walker != nullptr && walker->prone));
+  weaponPerlinAmt = 1;
+  const bool listed = stance < perlinFactors.size() && stance < CamBobAmts.size() &&
+                      stance < perlinScales.size() && stance < perlinSpeeds.size();
+  if (!usePerlinNoise || !listed) {
     perlinHeight = 1;
     perlinWidth = 1;
-    weaponPerlinAmt = 1;
     camBobPerlinAmt = Vec3(1);
     return;
   }
-  const FPSRigidBodyWalker* walker = object().component<FPSRigidBodyWalker>();
-  const FPSPlayer* player = object().component<FPSPlayer>();
-  const int stance = perlinStance(player != nullptr && player->zoomed,
-                                  walker != nullptr && walker->sprintActive,
-                                  walker != nullptr && walker->crouched,
-                                  walker != nullptr && walker->prone);
-  const float f = entryOr(perlinFactors, stance, 0.0f);
-  const float s = entryOr(perlinScales, stance, 1.0f);
-  const float v = entryOr(perlinSpeeds, stance, 1.0f);
-  camBobPerlinAmt = entryOr(CamBobAmts, stance, Vec3(1));
-  weaponPerlinAmt = 1;
+  const float f = perlinFactors[stance];
+  const float s = perlinScales[stance];
+  const float v = perlinSpeeds[stance];
+  camBobPerlinAmt = CamBobAmts[stance];
   perlinHeight = s * perlinNoise(0, now * v) * f + (1 - f);
   perlinWidth = s * perlinNoise(now * v, 0) * f + (1 - f);
 }

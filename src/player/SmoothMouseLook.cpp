@@ -93,7 +93,8 @@ void SmoothMouseLook::update() {
   if (static_cast<float>(time.time) < playerMovedTime + 0.1f) {
     viewRotation = target;
   } else {
-    const float t = std::clamp(smoothSpeed * time.smoothDeltaTime * 60 / time.timeScale, 0.0f, 1.0f);
+    const float t =
+        std::clamp(smoothSpeed * time.smoothDeltaTime * 60 / time.timeScale, 0.0f, 1.0f);
     viewRotation = glm::slerp(viewRotation, target, t);
   }
   viewRotation = withoutRoll(glm::normalize(viewRotation));

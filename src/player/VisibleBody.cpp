@@ -80,9 +80,8 @@ void VisibleBody::lateUpdate() {
   playPose(pose);
 }
 
-VisibleBody::Pose VisibleBody::choosePose(const FPSRigidBodyWalker& walker,
-                                          const FPSPlayer* player, bool thirdPersonView,
-                                          float /*smoothDelta*/) const {
+VisibleBody::Pose VisibleBody::choosePose(const FPSRigidBodyWalker& walker, const FPSPlayer* player,
+                                          bool thirdPersonView, float /*smoothDelta*/) const {
   const bool aiming = player != nullptr && player->zoomed;
   const bool dead = player != nullptr && player->hitPoints <= 0;
   const float inputX = walker.inputX;
@@ -190,8 +189,8 @@ void VisibleBody::place(const FPSRigidBodyWalker& walker, const CameraControl* r
   }
   const Transform& player = transform();
   const Vec3 target = player.position() - kUp * modelUpAmt;
-  position_ = smoothDamp(position_, target, velocity_, rig != nullptr ? rig->lerpSpeedAmt : smoothTime,
-                         deltaTime);
+  position_ = smoothDamp(position_, target, velocity_,
+                         rig != nullptr ? rig->lerpSpeedAmt : smoothTime, deltaTime);
   Vec3 forward = player.forward();
   forward.y = 0;
   forward = glm::length(forward) > 1e-5f ? glm::normalize(forward) : kForward;
@@ -241,7 +240,8 @@ void VisibleBody::setShadowsOnly(SceneObject* holder, bool shadowsOnly) {
     return;
   }
   for (Renderer* renderer : holder->componentsInChildren<Renderer>(true)) {
-    renderer->shadowCastingMode = shadowsOnly ? ShadowCastingMode::ShadowsOnly : ShadowCastingMode::On;
+    renderer->shadowCastingMode =
+        shadowsOnly ? ShadowCastingMode::ShadowsOnly : ShadowCastingMode::On;
   }
 }
 

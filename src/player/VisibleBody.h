@@ -135,8 +135,8 @@ class VisibleBody : public Component {
     /// The shadow copy keeps to the body's place in the clip.
     bool syncShadow = false;
   };
-  Pose choosePose(const FPSRigidBodyWalker& walker, const FPSPlayer* player,
-                  bool thirdPersonView, float smoothDelta) const;
+  Pose choosePose(const FPSRigidBodyWalker& walker, const FPSPlayer* player, bool thirdPersonView,
+                  float smoothDelta) const;
   void switchMode(bool thirdPersonView);
   void place(const FPSRigidBodyWalker& walker, const CameraControl* rig, bool thirdPersonView,
              float deltaTime, float smoothDelta);

@@ -155,10 +155,9 @@ uint32_t noiseHash(int32_t x, int32_t y) {
 
 /// The lattice point's gradient (one of eight directions) dotted with the offset from it.
 float latticeDot(int32_t x, int32_t y, float dx, float dy) {
-  static constexpr float kDirections[8][2] = {{1, 0},          {0.70711f, 0.70711f},
-                                              {0, 1},          {-0.70711f, 0.70711f},
-                                              {-1, 0},         {-0.70711f, -0.70711f},
-                                              {0, -1},         {0.70711f, -0.70711f}};
+  static constexpr float kDirections[8][2] = {
+      {1, 0},  {0.70711f, 0.70711f},   {0, 1},  {-0.70711f, 0.70711f},
+      {-1, 0}, {-0.70711f, -0.70711f}, {0, -1}, {0.70711f, -0.70711f}};
   const float* g = kDirections[noiseHash(x, y) >> 29];
   return g[0] * dx + g[1] * dy;
 }
