@@ -6,7 +6,6 @@
 #include "platform/core/SceneObject.h"
 #include "player/BobPhase.h"
 #include "player/FPSRigidBodyWalker.h"
-#include "player/Footsteps.h"
 #include "player/Ironsights.h"
 
 namespace rl {
@@ -78,11 +77,8 @@ void VerticalBob::takeStep() {
 
 void VerticalBob::playStepSound() {
   ++stepSounds;
-  if (Footsteps* footsteps = object().component<Footsteps>()) {
-    // The footstep component's step sound is not built yet; it is called here once it is:
-    // footsteps->FootstepSfx();
-    (void)footsteps;
-  }
+  // The sound of the surface underfoot is the footstep component's (FootstepSfx); the
+  // step asks for it here once that component plays its surfaces' sounds.
 }
 
 void VerticalBob::playPivotStepMotion() {
