@@ -15,6 +15,7 @@
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/Footsteps.h"
+#include "player/HorizontalBob.h"
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/LeanColliderDamage.h"
@@ -22,6 +23,8 @@
 #include "player/PainFade.h"
 #include "player/PlayerWeapons.h"
 #include "player/SmoothMouseLook.h"
+#include "player/VerticalBob.h"
+#include "player/VisibleBody.h"
 #include "player/WeaponBehavior.h"
 #include "player/WeaponEffects.h"
 #include "state/AllMissionInfo.h"
@@ -40,6 +43,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<SmoothMouseLook>();
   registry.add<Ironsights>();
   registry.add<Footsteps>();
+  registry.add<VerticalBob>();
+  registry.add<HorizontalBob>();
+  registry.add<VisibleBody>();
   registry.add<WeaponEffects>();
   registry.add<LeanColliderDamage>();
   registry.add<PainFade>();

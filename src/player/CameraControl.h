@@ -5,7 +5,14 @@
 
 namespace rl {
 
+class Animation;
+class FPSPlayer;
+class FPSRigidBodyWalker;
+class InputControl;
+class Ironsights;
 class SceneObject;
+class SmoothMouseLook;
+class VerticalBob;
 
 /// The camera rig on the main camera. It places the camera every frame — at the
 /// player's head in first person, following the body with light smoothing, shifted and
@@ -62,12 +69,30 @@ class CameraControl : public Component {
   float landValue = 0;
   float gunDown = 0;
   bool thirdPersonActive = false;
+  /// On the way back from third person: the distance closes, then first person resumes.
   bool tpSwitching = false;
+  /// Third person was entered and its start values taken.
+  bool tpState = false;
   /// The look input orbits the third-person camera (the weapons hold fire meanwhile).
   bool rotating = false;
+  /// Orbiting round a player who stands still and does not fire: the body stays as it is.
+  bool idleRotating = false;
+  /// The orbit was turned away from the view and swings back once orbiting ends.
+  bool rotated = false;
+  /// The orbit angles were taken from the view on entering third person.
+  bool angleState = false;
   float tpPressTime = 0;
+  /// The camera-toggle press under way may still switch on release.
   bool tpPressState = true;
   Vec2 offsetAmt{0};
+  /// Orbit angles of the third-person camera (yaw, pitch; degrees).
+  float orbitX = 0;
+  float orbitY = 0;
+  /// The third-person distance asked for (scroll), and the one in use.
+  float zoomDistance = 0;
+  float currentDistance = 0;
+  /// The smoothed line-of-sight correction (negative: nearer).
+  float lineOfSightAmt = 0;
   /// The camera is under water (set by water zones).
   bool viewUnderwater = false;
 
@@ -96,11 +121,50 @@ class CameraControl : public Component {
     v("tpModeSwitchZoomDist", tpModeSwitchZoomDist);
   }
 
+  void start() override;
+  void lateUpdate() override;
+
   /// Wraps the angle into -360..360 and clamps it to min..max.
   static float ClampAngle(float angle, float min, float max);
   /// How much nearer than the zoom distance the third-person camera must sit so that a
   /// sphere cast from the target along `direction` stays clear (0 when clear).
   float AdjustLineOfSight(const Vec3& target, const Vec3& direction);
+
+  /// The follow point of the camera (the smoothed player position, before offsets).
+  const Vec3& followPoint() const { return followPoint_; }
+  /// The camera's tilt over the view's rotation (lean, strafe and turn roll, the clips).
+  const Quat& tilt() const { return tilt_; }
+
+ private:
+  /// The player components this rig reads, found afresh each frame (any may be missing).
+  struct Parts {
+    FPSRigidBodyWalker* walker = nullptr;
+    Ironsights* ironsights = nullptr;
+    FPSPlayer* player = nullptr;
+    InputControl* input = nullptr;
+    VerticalBob* verticalBob = nullptr;
+    SmoothMouseLook* look = nullptr;
+    Animation* animation = nullptr;
+  };
+  Parts findParts() const;
+  /// Where the player's body is this frame.
+  Vec3 followTargetPosition() const;
+  void readCameraToggle(const Parts& parts, float now, float deltaTime);
+  void enterThirdPerson(const Parts& parts);
+  void placeFirstPerson(const Parts& parts, float deltaTime);
+  void placeThirdPerson(const Parts& parts, float deltaTime, float smoothDelta, float timeScale);
+  void updateLandingDip(const Parts& parts, float now, float deltaTime);
+  /// The gun sway follows the view again (first person) or rests (third person).
+  void setGunSwayActive(bool active);
+
+  Vec3 followPoint_{0};
+  Vec3 followVelocity_{0};
+  Quat tilt_ = kIdentity;
+  Quat orbitRotation_ = kIdentity;
+  float lineOfSightVelocity_ = 0;
+  bool toggleWasHeld_ = false;
+  bool airborne_ = false;
+  bool placed_ = false;
 };
 
 }  // namespace rl

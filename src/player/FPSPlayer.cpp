@@ -63,13 +63,6 @@ const Color kYellow{1, 1, 0, 1};
 /// Order of the player's displays among the canvases (above the mission's, below fades).
 constexpr int kPlayerHudOrder = 100;
 
-float moveTowards(float current, float target, float maxDelta) {
-  if (std::abs(target - current) <= maxDelta) {
-    return target;
-  }
-  return current + (target > current ? maxDelta : -maxDelta);
-}
-
 bool readPackedBool(std::string_view text, bool& out) {
   if (text.empty() || text == "false" || text == "0") {
     out = false;

@@ -40,6 +40,10 @@ class SmoothMouseLook : public Component {
   /// The view's smoothed horizontal turn of the last frame (degrees per frame), read by
   /// the body model to play its turning steps.
   float horizontalTurn = 0;
+  /// The view's rotation before the camera rig's tilt: yaw and pitch smoothed, no roll.
+  Quat viewRotation = kIdentity;
+  /// The rotation the view started with; yaw and pitch turn it.
+  Quat originalRotation = kIdentity;
 
   template <class V>
   void fields(V& v) {
@@ -51,6 +55,15 @@ class SmoothMouseLook : public Component {
     v("maximumY", maximumY);
     v("invertVerticalLook", invertVerticalLook);
   }
+
+  void start() override;
+  void update() override;
+
+  /// The turning speed the sniper scope gives at a field of view, or `previous` above 25
+  /// (a gun without the scope keeps the normal speed).
+  static float scopeSensitivity(int fov, float previous);
+  /// The view's rotation for a yaw and pitch (degrees) from the starting rotation.
+  Quat targetRotation(float yaw, float pitch) const;
 
   /// Forgets recoil and the stored rotations, taking the view's yaw and pitch as they are
   /// (on returning from third person).

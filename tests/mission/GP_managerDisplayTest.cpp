@@ -314,13 +314,15 @@ TEST_F(GP_managerHudTest, TheScopeHidesTheControlsAndMovesTheGunOffTheWeaponCame
 
   object("/Main Camera/Weapon Camera").component<Camera>()->fieldOfView = 40;
   manager().Zoom_out();
+  // The manager opens the weapon camera wide; from the next frame on the aiming view keeps
+  // it trailing the main camera.
+  EXPECT_EQ(object("/Main Camera/Weapon Camera").component<Camera>()->fieldOfView, 90);
   engine.frame();
   EXPECT_FALSE(PlayerPref::IsZoom);
   EXPECT_FALSE(shown("Zoomimage"));
   EXPECT_TRUE(shown("FPSMenu/MoveInput"));
   EXPECT_TRUE(hud("crossCentre").component<Image>()->enabled());
   EXPECT_EQ(gun.layer(), 8);
-  EXPECT_EQ(object("/Main Camera/Weapon Camera").component<Camera>()->fieldOfView, 90);
 }
 
 TEST_F(GP_managerHudTest, TheZoomSliderSetsTheZoomAndClearsTheEndAndPauseFlags) {

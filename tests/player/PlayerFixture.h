@@ -46,7 +46,7 @@ class PlayerFixture : public MissionFixture {
                          "fields": {"weaponOrder": ["/Main Camera/Weapons/Rifle"]}}],
          "children": [{"name": "Rifle", "layer": 8, "components": [{"type": "WeaponBehavior",
             "fields": {"blockSound": "block"}}]}]}]},
-      {"name": "FPS Player", "layer": 11, "components": [
+      {"name": "FPS Player", "layer": 11, "position": [0, 0.71, 0], "components": [
         {"type": "FPSPlayer", "fields": {)" +
                               fields + R"(}},
         {"type": "InputControl", "enabled": false},

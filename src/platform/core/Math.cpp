@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace rl {
 
@@ -72,6 +73,121 @@ Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
     return to;
   }
   return glm::slerp(from, to, maxDegrees / angle);
+}
+
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed) {
+  if (!(deltaTime > 0)) {
+    return current;
+  }
+  if (!(smoothTime > 0)) {
+    velocity = 0;
+    return target;
+  }
+  // The exponential decay of a critically damped spring, to third order.
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float maxChange = maxSpeed * smoothTime;
+  const float change = std::clamp(current - target, -maxChange, maxChange);
+  const float goal = current - change;
+  const float temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  float out = goal + (change + temp) * decay;
+  // Never past the target.
+  if ((target - current > 0) == (out > target)) {
+    out = target;
+    velocity = 0;
+  }
+  return out;
+}
+
+Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
+                float deltaTime, float maxSpeed) {
+  if (!(deltaTime > 0)) {
+    return current;
+  }
+  if (!(smoothTime > 0)) {
+    velocity = Vec3(0);
+    return target;
+  }
+  const float omega = 2.0f / smoothTime;
+  const float x = omega * deltaTime;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  Vec3 change = current - target;
+  const float maxChange = maxSpeed * smoothTime;
+  const float length = glm::length(change);
+  if (length > maxChange) {
+    change *= maxChange / length;
+  }
+  const Vec3 goal = current - change;
+  const Vec3 temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  Vec3 out = goal + (change + temp) * decay;
+  if (glm::dot(target - current, out - target) > 0) {
+    out = target;
+    velocity = Vec3(0);
+  }
+  return out;
+}
+
+float moveTowards(float current, float target, float maxDelta) {
+  if (std::abs(target - current) <= maxDelta) {
+    return target;
+  }
+  return current + (target > current ? maxDelta : -maxDelta);
+}
+
+namespace {
+
+/// A well-mixed number for a lattice point of the noise.
+uint32_t noiseHash(int32_t x, int32_t y) {
+  uint32_t h = static_cast<uint32_t>(x) * 0x85EBCA6Bu;
+  h = (h << 13) | (h >> 19);
+  h ^= static_cast<uint32_t>(y) * 0xC2B2AE35u;
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  h *= 0x846CA68Bu;
+  h ^= h >> 16;
+  return h;
+}
+
+/// The lattice point's gradient (one of eight directions) dotted with the offset from it.
+float latticeDot(int32_t x, int32_t y, float dx, float dy) {
+  static constexpr float kDirections[8][2] = {
+      {1, 0},  {0.70711f, 0.70711f},   {0, 1},  {-0.70711f, 0.70711f},
+      {-1, 0}, {-0.70711f, -0.70711f}, {0, -1}, {0.70711f, -0.70711f}};
+  const float* g = kDirections[noiseHash(x, y) >> 29];
+  return g[0] * dx + g[1] * dy;
+}
+
+float fadeCurve(float t) {
+  return t * t * t * (t * (t * 6 - 15) + 10);
+}
+
+}  // namespace
+
+float perlinNoise(float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    return 0.5f;
+  }
+  // Far points wrap round; the noise has no seams at that scale that anyone would see.
+  x = std::fmod(x, 65536.0f);
+  y = std::fmod(y, 65536.0f);
+  const float fx = std::floor(x), fy = std::floor(y);
+  const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+  const float dx = x - fx, dy = y - fy;
+  const float n00 = latticeDot(ix, iy, dx, dy);
+  const float n10 = latticeDot(ix + 1, iy, dx - 1, dy);
+  const float n01 = latticeDot(ix, iy + 1, dx, dy - 1);
+  const float n11 = latticeDot(ix + 1, iy + 1, dx - 1, dy - 1);
+  const float u = fadeCurve(dx), v = fadeCurve(dy);
+  const float near = n00 + u * (n10 - n00);
+  const float far = n01 + u * (n11 - n01);
+  // Two-dimensional gradient noise stays within ±√½.
+  const float n = 1.41421f * (near + v * (far - near));
+  return std::clamp(0.5f + 0.5f * n, 0.0f, 1.0f);
 }
 
 }  // namespace rl

@@ -49,6 +49,20 @@ float angleBetween(const Quat& a, const Quat& b);
 /// Rotates `from` toward `to` by at most `maxDegrees`.
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 
+/// Critically damped approach of `current` to `target`: it arrives in about
+/// `smoothTime` seconds without overshooting, carrying its rate of change in `velocity`
+/// from frame to frame. A smoothing time of 0 or less arrives at once; a step of 0 or
+/// less leaves everything as it is. `maxSpeed` caps the rate of change.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed = std::numeric_limits<float>::infinity());
+Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
+                float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
+/// `current` moved toward `target` by at most `maxDelta`.
+float moveTowards(float current, float target, float maxDelta);
+/// Smooth two-dimensional gradient noise in 0..1: the same point always gives the same
+/// value, neighbouring points give neighbouring values, and whole-number points give 0.5.
+float perlinNoise(float x, float y);
+
 /// a + b, held at the ends of int's range instead of wrapping round: a counter or balance
 /// that reaches the largest number stays there.
 constexpr int saturatingAdd(int a, int b) {
