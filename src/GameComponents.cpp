@@ -16,6 +16,7 @@
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/SmoothMouseLook.h"
+#include "player/WaterZone.h"
 #include "player/WeaponEffects.h"
 #include "state/AllMissionInfo.h"
 
@@ -33,6 +34,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<SmoothMouseLook>();
   registry.add<Ironsights>();
   registry.add<Footsteps>();
+  registry.add<WaterZone>();
   registry.add<WeaponEffects>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
