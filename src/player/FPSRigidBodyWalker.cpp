@@ -234,6 +234,8 @@ void FPSRigidBodyWalker::update() {
       jumpPressFrame_ = in->readFrame();
       jumpQueued_ = true;
     }
+    // A release may last a single frame: it re-arms the jump even between physics steps.
+    rearmJump(*in, static_cast<float>(engine().time().time));
     if (sprintActive && in->reloadPress) {
       endSprint(static_cast<float>(engine().time().time));
       checkForReload();
@@ -411,9 +413,8 @@ void FPSRigidBodyWalker::checkGround() {
   const float r = capsule_->radius;
   const float probe = checkRadius();
   const float reach = kProbeLift + (r - probe) + kGroundSkin;
-  const auto hit =
-      physics->sphereCast(lowerCheckPoint() + kUp * kProbeLift, probe, -kUp, reach,
-                          static_cast<uint32_t>(clipMask), QueryTriggers::Ignore);
+  const auto hit = physics->sphereCast(lowerCheckPoint() + kUp * kProbeLift, probe, -kUp, reach,
+                                       static_cast<uint32_t>(clipMask), QueryTriggers::Ignore);
   // Rising from a jump leaves the ground even while the probe still reaches it.
   const bool rising = jumping && body->velocity.y > 0.1f;
   if (!hit || rising) {
@@ -548,8 +549,8 @@ void FPSRigidBodyWalker::endSprint(float now) {
 void FPSRigidBodyWalker::updateSprint(float dt, float now) {
   const InputControl* in = input();
   const bool wanted = allowSprinting && in != nullptr && in->sprintHold && alive() &&
-                      (!forwardSprintOnly || sprintForward_) && grounded && !crouched &&
-                      !prone && !swimming && !climbing && !jumping;
+                      (!forwardSprintOnly || sprintForward_) && grounded && !crouched && !prone &&
+                      !swimming && !climbing && !jumping;
   canRun = wanted && !(limitedSprint && sprintExhausted_);
   if (sprintActive && !canRun) {
     endSprint(now);
@@ -610,7 +611,8 @@ void FPSRigidBodyWalker::move(float dt) {
   const float speed =
       speedAmt_ * zoomFactor_ * crouchFactor_ * proneFactor_ * backFactor_ * strafeFactor_;
   const Vec3 wish = (transform().right() * local.x + transform().forward() * local.y) * speed;
-  moving = glm::length(local) > 0.01f && glm::length(Vec3(body.velocity.x, 0, body.velocity.z)) > 0.1f;
+  moving =
+      glm::length(local) > 0.01f && glm::length(Vec3(body.velocity.x, 0, body.velocity.z)) > 0.1f;
 
   const auto limit = [this](Vec3 change) {
     change.x = std::clamp(change.x, -maxVelocityChange, maxVelocityChange);
@@ -682,14 +684,18 @@ void FPSRigidBodyWalker::move(float dt) {
   }
 }
 
+void FPSRigidBodyWalker::rearmJump(const InputControl& in, float now) {
+  if (!jumpArmed_ && !in.jumpHold && now - landStartTime > antiBunnyHopFactor) {
+    jumpArmed_ = true;
+  }
+}
+
 void FPSRigidBodyWalker::updateJump(float now) {
   const InputControl* in = input();
   if (in == nullptr) {
     return;
   }
-  if (!jumpArmed_ && !in->jumpHold && now - landStartTime > antiBunnyHopFactor) {
-    jumpArmed_ = true;
-  }
+  rearmJump(*in, now);
   if (!jumpQueued_ || !allowJumping || !jumpArmed_ || !alive()) {
     return;
   }

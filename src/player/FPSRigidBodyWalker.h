@@ -247,6 +247,7 @@ class FPSRigidBodyWalker : public Component {
   void endSprint(float now);
   void updateSpeed(float dt);
   void move(float dt);
+  void rearmJump(const InputControl& in, float now);
   void updateJump(float now);
   void updateAirborne(float now);
   void land(float now);

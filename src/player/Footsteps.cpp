@@ -36,10 +36,10 @@ StepSurface Footsteps::surfaceOfTag(const std::string& tag) {
     const char* tag;
     StepSurface surface;
   } kTags[] = {
-      {"Dirt", StepSurface::Dirt},     {"Stone", StepSurface::Stone},
+      {"Dirt", StepSurface::Dirt},      {"Stone", StepSurface::Stone},
       {"Concrete", StepSurface::Stone}, {"Grass", StepSurface::Grass},
-      {"Gravel", StepSurface::Gravel}, {"Sand", StepSurface::Sand},
-      {"Wood", StepSurface::Wood},     {"Metal", StepSurface::Metal},
+      {"Gravel", StepSurface::Gravel},  {"Sand", StepSurface::Sand},
+      {"Wood", StepSurface::Wood},      {"Metal", StepSurface::Metal},
       {"Water", StepSurface::Water},
   };
   for (const auto& t : kTags) {

@@ -76,16 +76,16 @@ void InputControl::readControls() {
   backHold = in->getButton("Back");
   moveXButton = buttonAxis(rightHold, leftHold);
   moveYButton = buttonAxis(forwardHold, backHold);
-  moveInput = applyDeadzone({in->getAxis("Joystick Move X"), in->getAxis("Joystick Move Y")},
-                            deadzone) *
-              kMoveStickScale;
+  moveInput =
+      applyDeadzone({in->getAxis("Joystick Move X"), in->getAxis("Joystick Move Y")}, deadzone) *
+      kMoveStickScale;
   sprintHold = glm::length(moveInput) >= kSprintStickLength;
   moveX = std::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
   moveY = std::clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
 
   // Look: the mouse as it moved plus the look stick, accelerated.
-  lookInput = applyDeadzone({in->getAxis("Joystick Look X"), in->getAxis("Joystick Look Y")},
-                            deadzone);
+  lookInput =
+      applyDeadzone({in->getAxis("Joystick Look X"), in->getAxis("Joystick Look Y")}, deadzone);
   const float smoothDelta = engine().time().smoothDeltaTime;
   lookX = in->getAxis("Mouse X") + accelerateLook(lookInput.x, smoothDelta);
   lookY = in->getAxis("Mouse Y") + accelerateLook(lookInput.y, smoothDelta);

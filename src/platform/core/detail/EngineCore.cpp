@@ -442,8 +442,9 @@ void EngineCore::runPhysicsSteps() {
     physicsAccumulator_ = 0;
   }
   time.fixedStepFraction =
-      time.fixedDeltaTime > 0 ? std::clamp(static_cast<float>(physicsAccumulator_ / time.fixedDeltaTime), 0.0f, 1.0f)
-                              : 0.0f;
+      time.fixedDeltaTime > 0
+          ? std::clamp(static_cast<float>(physicsAccumulator_ / time.fixedDeltaTime), 0.0f, 1.0f)
+          : 0.0f;
 }
 
 void EngineCore::runPendingStarts() {
