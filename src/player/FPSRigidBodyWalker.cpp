@@ -404,7 +404,6 @@ void FPSRigidBodyWalker::checkWater() {
 void FPSRigidBodyWalker::checkGround() {
   Physics* physics = engine().service<Physics>();
   const RigidBody* body = body_.get();
-  const bool wasGrounded = grounded;
   grounded = false;
   onSteepGround_ = false;
   if (physics == nullptr) {
@@ -439,7 +438,6 @@ void FPSRigidBodyWalker::checkGround() {
     return;
   }
   grounded = true;
-  (void)wasGrounded;
   if (Footsteps* steps = footsteps_.get(); steps != nullptr && ground != nullptr) {
     steps->materialType = ground->tag();
     Terrain* terrain = ground->component<Terrain>();
