@@ -25,6 +25,7 @@
 #include "player/SmoothMouseLook.h"
 #include "player/VerticalBob.h"
 #include "player/VisibleBody.h"
+#include "player/WaterZone.h"
 #include "player/WeaponBehavior.h"
 #include "player/WeaponEffects.h"
 #include "state/AllMissionInfo.h"
@@ -46,6 +47,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<VerticalBob>();
   registry.add<HorizontalBob>();
   registry.add<VisibleBody>();
+  registry.add<WaterZone>();
   registry.add<WeaponEffects>();
   registry.add<LeanColliderDamage>();
   registry.add<PainFade>();

@@ -1,15 +1,32 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace rl {
 
+class AudioSource;
+class CapsuleCollider;
+class Footsteps;
+class FPSPlayer;
+class InputControl;
+class RigidBody;
+class WaterZone;
+struct RaycastHit;
+
 /// Moves the player's physics body (a capsule on a RigidBody) on the physics step:
 /// walking, sprinting with stamina, crouching, going prone, leaning, jumping, falling
 /// with fall damage, swimming and drowning. Its public state is what the camera, the
 /// aiming, the weapons and the player's vitals read each frame.
+///
+/// The body moves only on physics steps; `interpolatedPosition()` is where it is drawn
+/// between them. The capsule should carry no friction (the walker sets its body's to 0 at
+/// start) so it slides along walls and crate edges; on ground it can climb the walker
+/// cancels the slope's pull, so a player who lets go stands still.
 class FPSRigidBodyWalker : public Component {
  public:
   static constexpr const char* kTypeName = "FPSRigidBodyWalker";
@@ -57,6 +74,15 @@ class FPSRigidBodyWalker : public Component {
   float proneCamHeight = -0.2f;
   float standingCapsuleheight = 2;
   float crouchingCapsuleHeight = 1.25f;
+  /// Capsule height lying down (never below the capsule's width).
+  float proneCapsuleHeight = 0.9f;
+  /// The lean collider's height standing and crouched.
+  float leanColliderHeight = 1.5f;
+  float leanColliderCrouchHeight = 0.75f;
+  /// How far below the surface the body's centre floats when swimming.
+  float swimFloatDepth = 0.5f;
+  /// Stand-in for the weapon's permission to jump while aiming, until the weapons say.
+  bool canJumpZoom = true;
   /// Layers that block leaning and stand on.
   int clipMask = 1;
   AudioClipPtr jumpfx;
@@ -76,6 +102,8 @@ class FPSRigidBodyWalker : public Component {
   /// Sprint is allowed and wanted (the sway and bob read it).
   bool canRun = false;
   bool swimming = false;
+  /// The feet are in water (a water zone with its surface above them).
+  bool inWater = false;
   /// The head is under water.
   bool belowWater = false;
   bool holdingBreath = false;
@@ -112,6 +140,11 @@ class FPSRigidBodyWalker : public Component {
   bool canWaterJump = true;
   /// A component that teleports the player writes this; the look snaps for a moment.
   float playerMovedTime = -10;
+  /// Sprint time left (seconds) and the object stood on.
+  float sprintStamina = 5;
+  Ref<SceneObject> groundObject;
+  /// Upward normal of the ground stood on (or last touched).
+  Vec3 groundNormal{0, 1, 0};
 
   template <class V>
   void fields(V& v) {
@@ -154,14 +187,104 @@ class FPSRigidBodyWalker : public Component {
     v("proneCamHeight", proneCamHeight);
     v("standingCapsuleheight", standingCapsuleheight);
     v("crouchingCapsuleHeight", crouchingCapsuleHeight);
+    v("proneCapsuleHeight", proneCapsuleHeight);
+    v("leanColliderHeight", leanColliderHeight);
+    v("leanColliderCrouchHeight", leanColliderCrouchHeight);
+    v("swimFloatDepth", swimFloatDepth);
+    v("canJumpZoom", canJumpZoom);
     v("clipMask", clipMask);
     v("jumpfx", jumpfx);
     v("catchBreath", catchBreath);
     v("gasp", gasp);
   }
 
+  template <class M>
+  static void methods(M& m) {
+    m("stopMoving", &FPSRigidBodyWalker::stopMoving);
+  }
+
+  void start() override;
+  void fixedUpdate() override;
+  void update() override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+
   /// Stops the player where they stand: no input, no sprint (death and restart).
   void stopMoving();
+
+  /// The body's position blended between its last two physics poses by how far this frame
+  /// is into the next physics step: where the camera and the body model are drawn.
+  Vec3 interpolatedPosition() const;
+  /// The jump's upward speed: sqrt(2 x jumpSpeed x |gravity|).
+  float jumpVelocity() const;
+
+ private:
+  enum class Stance { Stand, Crouch, Prone };
+
+  InputControl* input() const;
+  FPSPlayer* player() const;
+  bool alive() const;
+  /// The capsule's centre and the centres of its lower and upper end spheres (world).
+  Vec3 capsuleCentre() const;
+  float checkRadius() const;
+  Vec3 lowerCheckPoint() const;
+  Vec3 upperCheckPoint() const;
+  float gravityAmount() const;
+  /// The camera rig's animation on the main camera, or null.
+  void playCameraMotion(const char* clip) const;
+  void playWeaponMotion(const char* clip) const;
+  void playSound(const AudioClipPtr& clip, float volume);
+
+  void readMoveInput(float dt);
+  void turnToView();
+  void checkWater();
+  void checkGround();
+  void carryWithGround();
+  void updateStance();
+  bool headRoomFor(float height) const;
+  void setCapsuleHeight(float height);
+  void updateSprint(float dt, float now);
+  void endSprint(float now);
+  void updateSpeed(float dt);
+  void move(float dt);
+  void rearmJump(const InputControl& in, float now);
+  void updateJump(float now);
+  void updateAirborne(float now);
+  void land(float now);
+  void updateDrowning(float now);
+  void updateLean(float dt);
+  /// The weapon's reload when sprint ends with the reload control held; the weapons bring
+  /// it (WeaponBehavior.CheckForReload), until then it does nothing.
+  void checkForReload();
+
+  Ref<RigidBody> body_;
+  Ref<CapsuleCollider> capsule_;
+  Ref<Footsteps> footsteps_;
+  Ref<AudioSource> audio_;
+  Ref<CapsuleCollider> leanCollider_;
+  std::vector<Ref<WaterZone>> waterZones_;
+  Stance stance_ = Stance::Stand;
+  float speedAmt_ = 4;
+  float zoomFactor_ = 1, crouchFactor_ = 1, proneFactor_ = 1, backFactor_ = 1, strafeFactor_ = 1;
+  bool sprintExhausted_ = false;
+  bool sprintForward_ = false;
+  bool jumpArmed_ = true;
+  bool jumpQueued_ = false;
+  uint64_t jumpPressFrame_ = 0;
+  bool jumpSoundPlayed_ = false;
+  bool airborne_ = false;
+  float airStartTime_ = 0;
+  float fallStartFeetY_ = 0;
+  bool onSteepGround_ = false;
+  float groundY_ = 0;
+  Vec3 lastGroundPos_{0};
+  float waterSurfaceY_ = 0;
+  float underwaterSince_ = -1;
+  float nextDrownDamage_ = 0;
+  float leanVelocity_ = 0;
+  float midPosVelocity_ = 0;
+  Vec3 stepStartPos_{0};
+  bool stepped_ = false;
 };
 
 }  // namespace rl

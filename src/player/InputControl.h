@@ -1,15 +1,21 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace rl {
 
-class FPSPlayer;
-
 /// One frame's control state of the player, read from the input kit's named buttons and
 /// axes at the start of each update: every player component reads these fields instead
 /// of the devices, so keyboard, gamepad, touch and playtest scripts all steer the same way.
+///
+/// The engine runs a hook's components in the order they were made, and physics steps
+/// come before the updates of a frame, so a reader cannot count on this component having
+/// run first. Every reader that may run before it (the walker's physics step, the look)
+/// calls `readControls()` first: the first call of a frame reads the devices, later ones
+/// in the same frame change nothing.
 class InputControl : public Component {
  public:
   static constexpr const char* kTypeName = "InputControl";
@@ -113,6 +119,11 @@ class InputControl : public Component {
   void start() override;
   void update() override;
 
+  /// Reads this frame's controls, once per frame (see the class comment).
+  void readControls();
+  /// Frame whose controls the fields hold (0 before the first read).
+  uint64_t readFrame() const { return readFrame_; }
+
   /// The use button: starts a short use press when the debounce allows.
   void pickup();
   void smalldelay();
@@ -124,6 +135,22 @@ class InputControl : public Component {
 
   /// A stick vector after the dead zone: zero inside it, rescaled outside.
   static Vec2 applyDeadzone(Vec2 stick, float deadzone);
+  /// The look stick's response: grows with the square of the deflection, scaled to the
+  /// frame time (`smoothDelta`) so turning speed does not depend on the frame rate.
+  static float accelerateLook(float deflection, float smoothDelta);
+
+ private:
+  /// The automatic-fire ray: aims along the view and holds fire while an enemy is under
+  /// the reticle within `range`. The weapons bring it; until then it holds nothing.
+  void autoFireRay();
+
+  uint64_t readFrame_ = 0;
+  /// The on-screen fire button is down (delyfiretrue / delayfirefalse).
+  bool screenFireHeld_ = false;
+  /// The automatic-fire ray holds fire.
+  bool autoFireHeld_ = false;
+  /// Use-press release edges raised by pickup/smalldelay, shown for one read.
+  bool usePressUpPending_ = false;
 };
 
 }  // namespace rl

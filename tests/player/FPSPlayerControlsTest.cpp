@@ -75,8 +75,9 @@ TEST_F(FPSPlayerControlsTest, AimingTheSniperOpensAndClosesTheMissionsScope) {
   SceneObject& sniper = object("/Main Camera/Weapons/Sniper");
   sniper.addComponent<WeaponBehavior>();
   weapons.addComponent<PlayerWeapons>().weaponOrder = {Ref<SceneObject>(&sniper)};
-  object("/FPS Player").addComponent<InputControl>().setEnabled(false);
+  // The test holds the zoom control itself: the player's own control state stops reading.
   InputControl& zoom = *object("/FPS Player").component<InputControl>();
+  zoom.setEnabled(false);
   PlayerPref::CurrentWeaponName = "Sniper";
   PlayerPref::CurrentGun = &sniper;
 

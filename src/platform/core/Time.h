@@ -29,6 +29,10 @@ struct Time {
   uint64_t frameCount = 0;
   /// True while fixed updates and the physics step run.
   bool inFixedStep = false;
+  /// How far game time has gone into the next physics step after this frame's steps,
+  /// 0..1: bodies moved only on physics steps are drawn blended by it between their last
+  /// two poses, so they glide at frame rates that are not a multiple of the step rate.
+  float fixedStepFraction = 0;
 };
 
 }  // namespace rl

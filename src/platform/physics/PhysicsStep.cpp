@@ -103,6 +103,7 @@ void PhysicsWorld::prepareBodies(float step) {
       rb->angularVelocity = Vec3(0);
     }
     body->setAngularFactor(rb->freezeRotation ? 0.0f : 1.0f);
+    body->setFriction(std::max(0.0f, rb->friction));
     const btVector3 pull = rb->useGravity ? toBt(gravity) : btVector3(0, 0, 0);
     const bool pullChanged = body->getGravity() != pull;
     body->setGravity(pull);

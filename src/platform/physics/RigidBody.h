@@ -46,6 +46,10 @@ class RigidBody : public Component {
   float angularDrag = 0.05f;
   /// Contacts and torques never turn the body.
   bool freezeRotation = false;
+  /// Grip of the body's surface, 0 slippery upwards; a contact's grip is the product of
+  /// the two sides', so 0 slides along everything (the player's capsule, which steers by
+  /// its velocity and must not catch on walls and crate edges).
+  float friction = 0.6f;
 
   template <class V>
   void fields(V& v) {
@@ -58,6 +62,7 @@ class RigidBody : public Component {
     v("drag", drag);
     v("angularDrag", angularDrag);
     v("freezeRotation", freezeRotation);
+    v("friction", friction);
   }
 
   /// Pushes the body's centre (world-space vector).

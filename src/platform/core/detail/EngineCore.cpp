@@ -441,6 +441,10 @@ void EngineCore::runPhysicsSteps() {
   if (steps == kMaxPhysicsStepsPerFrame) {
     physicsAccumulator_ = 0;
   }
+  time.fixedStepFraction =
+      time.fixedDeltaTime > 0
+          ? std::clamp(static_cast<float>(physicsAccumulator_ / time.fixedDeltaTime), 0.0f, 1.0f)
+          : 0.0f;
 }
 
 void EngineCore::runPendingStarts() {
