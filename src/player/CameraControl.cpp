@@ -75,6 +75,10 @@ CameraControl::Parts CameraControl::findParts() const {
 }
 
 Vec3 CameraControl::followTargetPosition() const {
+  // The body moves on physics steps; the camera follows where it is drawn between them.
+  if (const FPSRigidBodyWalker* walker = playerObj->component<FPSRigidBodyWalker>()) {
+    return walker->interpolatedPosition();
+  }
   return playerObj->transform().position();
 }
 

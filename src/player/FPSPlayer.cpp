@@ -411,11 +411,8 @@ void FPSPlayer::painFlash(const Color& color) {
 // ---------------------------------------------------------------- death and restart
 
 void FPSPlayer::stopWalker() {
-  // What the walker's stopMoving does: no movement input, no sprint.
   if (FPSRigidBodyWalker* legs = walker()) {
-    legs->inputX = 0;
-    legs->inputY = 0;
-    legs->sprintActive = false;
+    legs->stopMoving();
   }
 }
 

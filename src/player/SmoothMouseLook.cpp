@@ -63,9 +63,13 @@ void SmoothMouseLook::update() {
                                       : sensitivity + PlayerPref::Sensitivity;
 
   const CameraControl* rig = object().component<CameraControl>();
-  const InputControl* input = nullptr;
+  InputControl* input = nullptr;
   if (rig != nullptr && rig->playerObj) {
     input = rig->playerObj->component<InputControl>();
+  }
+  if (input != nullptr) {
+    // The camera may update before the player; the control state is read once a frame.
+    input->readControls();
   }
   // While the third-person camera orbits on its own, the look input is the orbit's.
   const bool orbiting = thirdPerson && rig != nullptr && rig->idleRotating;

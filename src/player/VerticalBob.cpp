@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "player/BobPhase.h"
 #include "player/FPSRigidBodyWalker.h"
+#include "player/Footsteps.h"
 #include "player/Ironsights.h"
 
 namespace rl {
@@ -77,8 +78,9 @@ void VerticalBob::takeStep() {
 
 void VerticalBob::playStepSound() {
   ++stepSounds;
-  // The sound of the surface underfoot is the footstep component's (FootstepSfx); the
-  // step asks for it here once that component plays its surfaces' sounds.
+  if (Footsteps* steps = object().component<Footsteps>()) {
+    steps->FootstepSfx();
+  }
 }
 
 void VerticalBob::playPivotStepMotion() {

@@ -38,7 +38,7 @@ struct Bindings {
   /// Keyboard stick deflection while walking; holding sprint gives the full stick.
   float walkStick = 0.5f;
   /// Mouse X/Y per pixel the mouse moved.
-  float mouseSensitivity = 0.1f;
+  float mouseSensitivity = 0.05f;
   /// Mouse Scroll Wheel per notch.
   float wheelStep = 0.1f;
   /// Share of a pad stick's travel that counts as centred.
