@@ -119,6 +119,10 @@ class CameraControl : public Component {
     v("clipMask", clipMask);
     v("fpZoomHeadHeight", fpZoomHeadHeight);
     v("tpModeSwitchZoomDist", tpModeSwitchZoomDist);
+    // Driven by the camera's own clips, so listed where clips can reach them.
+    v("CameraYawAmt", CameraYawAmt);
+    v("CameraPitchAmt", CameraPitchAmt);
+    v("CameraRollAmt", CameraRollAmt);
   }
 
   void start() override;

@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/data/TemplateStore.h"
 #include "platform/render/MeshRenderer.h"
+#include "player/CameraControl.h"
 
 namespace rl {
 namespace {
@@ -18,6 +19,7 @@ class PlayerClipsTest : public ::testing::Test {
   PlayerClipsTest() {
     installRender(engine, PlatformOptions{});
     installAnimation(engine, PlatformOptions{});
+    engine.registry().add<CameraControl>();
   }
 
   SceneObject& spawnBody() {
@@ -80,40 +82,45 @@ TEST_F(PlayerClipsTest, InFirstPersonTheWholeBodyCastsShadowsAndOnlyTheLegsShow)
   }
 }
 
-// The camera's clips turn and move its "CameraKick" pivot and the weapon pivot's clips the
+// The camera's clips drive the rig's tipping rates and the weapon pivot's clips turn the
 // pivot itself; the one-off kicks come back to rest.
 TEST_F(PlayerClipsTest, CameraAndWeaponKicksReturnToRest) {
   struct Case {
     const char* clip;
-    const char* moved;  // path below the rig, "" the rig itself
+    bool camera;  // drives the rig's rates rather than turning the object
     bool loops;
   };
   const Case cases[] = {
-      {"CameraJump", "CameraKick", false}, {"CameraLand", "CameraKick", false},
-      {"CameraIdle", "CameraKick", true},  {"WeaponPivotVert", "", true},
-      {"WeaponPivotJump", "", false},      {"WeaponPivotLand", "", false},
+      {"CameraJump", true, false},       {"CameraLand", true, false},
+      {"CameraIdle", true, true},        {"WeaponPivotVert", false, true},
+      {"WeaponPivotJump", false, false}, {"WeaponPivotLand", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);
     LogCapture log;
     ASSERT_TRUE(engine.scenes().loadSceneText(
         "rig scene", std::string(R"({"objects": [{"name": "Rig", "components": [
+        {"type": "CameraControl"},
         {"type": "Animation", "fields": {"clips": [{"name": "kick", "file": ")") +
-                         c.clip + R"("}]}}], "children": [{"name": "CameraKick"}]}]})"));
-    SceneObject& target =
-        c.moved[0] == '\0' ? *engine.find("/Rig") : *engine.find("/Rig")->findChild(c.moved);
-    Animation& a = *engine.find("/Rig")->component<Animation>();
+                         c.clip + R"("}]}}]}]})"));
+    SceneObject& rig = *engine.find("/Rig");
+    const CameraControl& rates = *rig.component<CameraControl>();
+    Animation& a = *rig.component<Animation>();
     ASSERT_TRUE(a.Play("kick"));
     float widest = 0;
     for (int frame = 0; frame < 30; ++frame) {
       engine.runFrames(1, kFrame);
-      widest = std::max(widest, angleBetween(target.transform().localRotation(), kIdentity));
+      widest =
+          std::max(widest, c.camera ? std::abs(rates.CameraPitchAmt)
+                                    : angleBetween(rig.transform().localRotation(), kIdentity));
     }
-    EXPECT_EQ(widest > 0.5f, std::string(c.clip) != "CameraIdle") << "it kicks";
+    EXPECT_EQ(widest > (c.camera ? 0.1f : 0.5f), std::string(c.clip) != "CameraIdle") << "it kicks";
     EXPECT_EQ(a.IsPlaying("kick"), c.loops);
     if (!c.loops) {
-      EXPECT_NEAR(angleBetween(target.transform().localRotation(), kIdentity), 0, 1e-3);
-      EXPECT_NEAR(glm::length(target.transform().localPosition()), 0, 1e-5);
+      EXPECT_NEAR(rates.CameraPitchAmt, 0, 1e-4);
+      EXPECT_NEAR(rates.CameraRollAmt, 0, 1e-4);
+      EXPECT_NEAR(angleBetween(rig.transform().localRotation(), kIdentity), 0, 1e-3);
+      EXPECT_NEAR(glm::length(rig.transform().localPosition()), 0, 1e-5);
     }
     EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
   }
