@@ -113,13 +113,11 @@ WeaponBehavior* FPSPlayer::currentWeapon() const {
 }
 
 AudioSource* FPSPlayer::effectsSource() const {
-  std::vector<AudioSource*> sources = object().components<AudioSource>();
-  return sources.empty() ? nullptr : sources[0];
+  return otherfx_.get();
 }
 
 AudioSource* FPSPlayer::hitMarkerSource() const {
-  std::vector<AudioSource*> sources = object().components<AudioSource>();
-  return sources.size() < 2 ? nullptr : sources[1];
+  return hitmarkfx_.get();
 }
 
 // ---------------------------------------------------------------- start
@@ -142,7 +140,11 @@ void FPSPlayer::start() {
     }
   }
 
-  for (AudioSource* source : object().components<AudioSource>()) {
+  // The first source plays the effects, the second the hit marker; both flat.
+  const std::vector<AudioSource*> sources = object().components<AudioSource>();
+  otherfx_ = sources.empty() ? nullptr : sources[0];
+  hitmarkfx_ = sources.size() < 2 ? nullptr : sources[1];
+  for (AudioSource* source : sources) {
     source->spatialBlend = 0;
   }
   Time& time = engine().time();
@@ -492,8 +494,10 @@ void FPSPlayer::updateBulletTime() {
     }
   }
   Time& time = engine().time();
-  for (AudioSource* source : object().components<AudioSource>()) {
-    source->pitch = time.timeScale;
+  for (AudioSource* source : {effectsSource(), hitMarkerSource()}) {
+    if (source != nullptr) {
+      source->pitch = time.timeScale;
+    }
   }
   if (!(time.timeScale > 0) || restarting) {
     return;

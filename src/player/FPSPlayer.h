@@ -319,6 +319,9 @@ class FPSPlayer : public Component {
   float usePressTime_ = -10;
   Ref<SceneObject> usePressObject_;
   bool pickupReticleShown_ = false;
+  // The effects source and the hit marker's, found at start.
+  Ref<AudioSource> otherfx_;
+  Ref<AudioSource> hitmarkfx_;
   Ref<SceneObject> hud_;
 };
 
