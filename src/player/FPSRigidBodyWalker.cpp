@@ -55,7 +55,6 @@ constexpr float kWaterEdgeReach = 0.35f;
 constexpr float kMaxCarry = 1;
 // The player's jump height rule is set for a capsule of this height.
 constexpr float kJumpReferenceHeight = 2.24f;
-constexpr uint32_t kWaterLayerMask = 1u << 18;
 
 }  // namespace
 

@@ -101,7 +101,7 @@ TEST_F(PlayerBindings, ATableThatDoesNotParseIsNamedOnceAndTheGamesIsUsed) {
 }
 
 TEST_F(PlayerBindings, EachBadEntryIsOneLineAndTheRestApplies) {
-  write(R"({"keys": {"NoSuchKey": "Jump", "H": "Fly", "J": 3, "K": "Jump"},
+  write(R"({"keys": {"NoSuchKey": "Jump", "Y": "Fly", "J": 3, "K": "Jump"},
             "mouseButtons": {"left": "Melee Attack", "thumb": "Fire"},
             "padButtons": "a",
             "settings": {"walkStick": 2, "wheelStep": "fast", "stickDeadZone": 0.3}})");
@@ -113,7 +113,7 @@ TEST_F(PlayerBindings, EachBadEntryIsOneLineAndTheRestApplies) {
   }
   EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 7);
   EXPECT_EQ(b.keys.at(SDL_SCANCODE_K), button("Jump"));
-  EXPECT_FALSE(b.keys.contains(SDL_SCANCODE_H));
+  EXPECT_FALSE(b.keys.contains(SDL_SCANCODE_Y));
   EXPECT_EQ(b.mouseButtons.at(SDL_BUTTON_LEFT), button("Melee Attack"));
   EXPECT_FALSE(b.padButtons.empty()) << "a section of the wrong kind leaves the game's";
   EXPECT_FLOAT_EQ(b.walkStick, 0.5f);
