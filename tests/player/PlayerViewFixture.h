@@ -109,7 +109,8 @@ class PlayerViewFixture : public ::testing::Test {
     look = &c.addComponent<SmoothMouseLook>();
     Animation& clips = c.addComponent<Animation>();
     clips.playAutomatically = false;
-    clips.clips = {{"CameraJump", 0.5f, WrapMode::Once, {}}, {"CameraLand", 0.5f, WrapMode::Once, {}}};
+    clips.clips = {{"CameraJump", 0.5f, WrapMode::Once, {}},
+                   {"CameraLand", 0.5f, WrapMode::Once, {}}};
     cameraAnim = &clips;
     SceneObject& w = engine.createObject("Weapon Camera", &c);
     weaponCamera = &w.addComponent<Camera>();

@@ -31,9 +31,9 @@ struct SoundRecipe {
 /// The game's own sounds, made from noise, tones and damped rings: a shot per gun kind,
 /// dry fire, reload steps, the shell drop, footsteps per surface, the player's pain, death,
 /// jump, landings per surface and breath, the bullet-time whooshes and the hit-marker tick,
-/// impacts per surface tag, the explosion, the bomb beep, the interface's swipe and counting tick, the head-shot
-/// ding and the mission music. Every sound comes from a random source seeded by its name,
-/// so a build makes the same samples on every machine and every run.
+/// impacts per surface tag, the explosion, the bomb beep, the interface's swipe and counting tick,
+/// the head-shot ding and the mission music. Every sound comes from a random source seeded by its
+/// name, so a build makes the same samples on every machine and every run.
 class SoundSynth {
  public:
   /// Bumped whenever a recipe changes, so cached files are made again.
