@@ -3,41 +3,14 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "platform/anim/NamedJsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/data/FieldCodecs.h"
 
 namespace rl {
 
 namespace {
-
-// Clip names become file names: plain names only, nothing that leaves the folder.
-bool isPlainName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") {
-    return false;
-  }
-  for (char c : name) {
-    if (c == '/' || c == '\\' || c == ':' || c == '\0') {
-      return false;
-    }
-  }
-  return true;
-}
-
-Quat quatOf(const Vec4& v) {
-  Quat q;
-  q.x = v.x;
-  q.y = v.y;
-  q.z = v.z;
-  q.w = v.w;
-  return q;
-}
-
-Vec4 vecOf(const Quat& q) {
-  return {q.x, q.y, q.z, q.w};
-}
 
 // A finite number that fits a float (a double beyond float's range would become infinite).
 bool readNumber(const Json& j, float& out) {
@@ -311,24 +284,10 @@ std::shared_ptr<const AnimationClip> AnimationClips::get(std::string_view name) 
     return it->second;
   }
   std::shared_ptr<const AnimationClip> clip;
-  if (!isPlainName(name)) {
-    Log::warning("animation clip \"{}\": not a plain name; refused", name);
-  } else {
-    const auto file = folder_ / fmt::format("{}.json", name);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      Log::warning("animation clip \"{}\": {} cannot be read", name, file.string());
-    } else {
-      std::stringstream text;
-      text << in.rdbuf();
-      Json j;
-      std::string why;
-      if (!parseJson(text.str(), j, why)) {
-        Log::warning("animation clip {}: {}", file.string(), why);
-      } else {
-        clip = parseAnimationClip(name, j, file.string());
-      }
-    }
+  Json j;
+  std::string file;
+  if (readNamedJsonFile(folder_, "animation clip", name, j, file)) {
+    clip = parseAnimationClip(name, j, file);
   }
   // A missing clip is remembered too, so it is reported once.
   loaded_[std::string(name)] = clip;

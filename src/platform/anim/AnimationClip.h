@@ -28,6 +28,20 @@ enum class ClipProperty {
 /// How a curve goes from one key to the next.
 enum class CurveInterpolation { Linear, Step, Smooth };
 
+/// A rotation key keeps its quaternion's x, y, z and w in a Vec4.
+inline Quat quatOf(const Vec4& v) {
+  Quat q;
+  q.x = v.x;
+  q.y = v.y;
+  q.z = v.z;
+  q.w = v.w;
+  return q;
+}
+
+inline Vec4 vecOf(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+
 /// One key of a curve: a value at a time. Positions and scales use x, y, z; rotations are
 /// quaternions in x, y, z, w; colours r, g, b, a; numbers x.
 struct Keyframe {

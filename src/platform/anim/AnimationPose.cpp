@@ -11,19 +11,6 @@ namespace rl {
 
 namespace {
 
-Quat quatOf(const Vec4& v) {
-  Quat q;
-  q.x = v.x;
-  q.y = v.y;
-  q.z = v.z;
-  q.w = v.w;
-  return q;
-}
-
-Vec4 vecOf(const Quat& q) {
-  return {q.x, q.y, q.z, q.w};
-}
-
 Vec4 normalizedRotation(const Vec4& v) {
   const float len = glm::length(v);
   return len > 1e-12f ? v / len : Vec4{0, 0, 0, 1};

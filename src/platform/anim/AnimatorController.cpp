@@ -1,52 +1,19 @@
 #include "platform/anim/AnimatorController.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/anim/NamedJsonFile.h"
 #include "platform/core/Log.h"
 
 namespace rl {
-
-namespace {
-
-// Controller names become file names: plain names only, nothing that leaves the folder.
-bool isPlainName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") {
-    return false;
-  }
-  for (char c : name) {
-    if (c == '/' || c == '\\' || c == ':' || c == '\0') {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorControllers::get(std::string_view name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) {
     return it->second;
   }
   std::shared_ptr<const AnimatorController> controller;
-  if (!isPlainName(name)) {
-    Log::warning("animator controller \"{}\": not a plain name; refused", name);
-  } else {
-    const auto file = folder_ / fmt::format("{}.json", name);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      Log::warning("animator controller \"{}\": {} cannot be read", name, file.string());
-    } else {
-      std::stringstream text;
-      text << in.rdbuf();
-      Json j;
-      std::string why;
-      if (!parseJson(text.str(), j, why)) {
-        Log::warning("animator controller {}: {}", file.string(), why);
-      } else {
-        controller = parse(name, j, file.string());
-      }
-    }
+  Json j;
+  std::string file;
+  if (readNamedJsonFile(folder_, "animator controller", name, j, file)) {
+    controller = parse(name, j, file);
   }
   // A missing controller is remembered too, so it is reported once.
   loaded_[std::string(name)] = controller;
