@@ -55,6 +55,21 @@ constexpr float kWaterEdgeReach = 0.35f;
 constexpr float kMaxCarry = 1;
 // The player's jump height rule is set for a capsule of this height.
 constexpr float kJumpReferenceHeight = 2.24f;
+// The jump's and landing's motions fade in over this long.
+constexpr float kMotionFade = 0.35f;
+
+/// Plays a motion the animation lists; a rig without it simply does not move.
+void crossFadeIfListed(Animation* anim, const char* clip) {
+  if (anim == nullptr) {
+    return;
+  }
+  for (const AnimationClipInfo& info : anim->clips) {
+    if (info.name == clip) {
+      anim->CrossFade(clip, kMotionFade);
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -80,7 +95,7 @@ void FPSRigidBodyWalker::start() {
   audio_ = &source;
   waterZones_.reserve(4);
 
-  // The jump rule is set for a taller capsule: the jump is raised to match.
+  // The jump rule is set for a capsule 2.24 high: the jump is scaled to this one.
   const float height = capsule_ ? capsule_->height : standingCapsuleheight;
   if (height > 0) {
     jumpSpeed /= 1 - (standingCapsuleheight - kJumpReferenceHeight) / height;
@@ -147,16 +162,7 @@ void FPSRigidBodyWalker::playCameraMotion(const char* clip) const {
   if (camera == nullptr) {
     return;
   }
-  Animation* anim = camera->object().component<Animation>();
-  if (anim == nullptr) {
-    return;
-  }
-  for (const AnimationClipInfo& info : anim->clips) {
-    if (info.name == clip) {
-      anim->CrossFade(clip, 0.35f);
-      return;
-    }
-  }
+  crossFadeIfListed(camera->object().component<Animation>(), clip);
 }
 
 void FPSRigidBodyWalker::playWeaponMotion(const char* clip) const {
@@ -166,16 +172,7 @@ void FPSRigidBodyWalker::playWeaponMotion(const char* clip) const {
   const Camera* camera = Camera::main(engine());
   const CameraControl* rig = camera ? camera->object().component<CameraControl>() : nullptr;
   SceneObject* weapons = rig ? rig->weaponObj.get() : nullptr;
-  Animation* anim = weapons ? weapons->component<Animation>() : nullptr;
-  if (anim == nullptr) {
-    return;
-  }
-  for (const AnimationClipInfo& info : anim->clips) {
-    if (info.name == clip) {
-      anim->CrossFade(clip, 0.35f);
-      return;
-    }
-  }
+  crossFadeIfListed(weapons ? weapons->component<Animation>() : nullptr, clip);
 }
 
 void FPSRigidBodyWalker::playSound(const AudioClipPtr& clip, float volume) {
