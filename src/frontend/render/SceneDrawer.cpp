@@ -198,7 +198,7 @@ void SceneDrawer::drawShadowMap() {
     glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
     countDraw(g.ranges[0].second);
   }
-  terrains_.drawShadows(shadow_, plan_.shadowTerrains, geometry_, stats_);
+  terrains_.drawShadows(shadow_, plan_.shadowTerrains, plan_.sunViewProjection, geometry_, stats_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowsDrawn_ = true;

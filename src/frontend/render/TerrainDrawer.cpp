@@ -100,15 +100,35 @@ bool TerrainDrawer::build() {
 }
 
 void TerrainDrawer::drawShadows(GlProgram& shadow, const std::vector<const Terrain*>& terrains,
-                                GpuGeometryCache& geometry, DrawStats& stats) {
+                                const Mat4& sunViewProjection, GpuGeometryCache& geometry,
+                                DrawStats& stats) {
   for (const Terrain* terrain : terrains) {
-    const GpuGeometry& g = geometry.of(*terrain->mesh());
-    shadow.set("uModel", terrain->transform().localToWorld());
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += g.ranges[0].second / 3;
+    const GpuGeometry& g = geometry.ofGround(*terrain->mesh());
+    const Mat4 model = terrain->transform().localToWorld();
+    shadow.set("uModel", model);
+    drawSeenPatches(g, model, sunViewProjection, stats);
   }
+}
+
+void TerrainDrawer::drawSeenPatches(const GpuGeometry& g, const Mat4& model,
+                                    const Mat4& viewProjection, DrawStats& stats) {
+  // The planes of the view carried into the ground's own space, where its patches' boxes are.
+  TerrainPatches::seenRuns(g.patches, Frustum(viewProjection * model), runs_);
+  counts_.clear();
+  offsets_.clear();
+  for (const TerrainPatches::Run& run : runs_) {
+    counts_.push_back(static_cast<GLsizei>(run.count));
+    offsets_.push_back(
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(run.first) * sizeof(uint32_t)));
+    stats.triangles += static_cast<int>(run.count / 3);
+  }
+  if (counts_.empty()) {
+    return;
+  }
+  glBindVertexArray(g.vao);
+  glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(),
+                      static_cast<GLsizei>(counts_.size()));
+  ++stats.drawCalls;
 }
 
 void TerrainDrawer::draw(Engine& engine, const CameraView& view, const FramePlan& plan,
@@ -149,11 +169,7 @@ void TerrainDrawer::draw(Engine& engine, const CameraView& view, const FramePlan
     const Mat4 model = terrain->transform().localToWorld();
     program_.set("uModel", model);
     program_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    const GpuGeometry& g = geometry.of(*terrain->mesh());
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += g.ranges[0].second / 3;
+    drawSeenPatches(geometry.ofGround(*terrain->mesh()), model, view.projection * view.view, stats);
   }
   glActiveTexture(GL_TEXTURE0);
 }
