@@ -29,8 +29,16 @@ class TerrainDrawer {
   /// Texture units the layers' textures use (0 and 1 are the surfaces' own).
   static constexpr GLint kShadowUnit = 1;
   static constexpr GLint kFirstLayerUnit = 2;
+  /// The noise tile that stirs the layers' borders and shades the ground.
+  static constexpr GLint kNoiseUnit = kFirstLayerUnit + 4;
 
-  /// Builds the shader; false (logged) when the driver refuses it.
+  TerrainDrawer() = default;
+  ~TerrainDrawer();
+  TerrainDrawer(const TerrainDrawer&) = delete;
+  TerrainDrawer& operator=(const TerrainDrawer&) = delete;
+
+  /// Builds the shader and the noise tile; false (logged) when the driver refuses the
+  /// shader.
   bool build();
 
   /// Adds the terrains to the sun's depth picture (`sunViewProjection`), with `shadow`
@@ -49,6 +57,7 @@ class TerrainDrawer {
                        DrawStats& stats);
 
   GlProgram program_;
+  GLuint noise_ = 0;
   std::vector<TerrainPatches::Run> runs_;
   std::vector<GLsizei> counts_;
   std::vector<const void*> offsets_;
