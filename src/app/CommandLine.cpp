@@ -57,6 +57,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   app.add_option("--screenshot", screenshot,
                  "Write the last frame drawn to this PNG file (with --frames, default 60)");
 
+  // A debug aid, left out of --help: the window loses its OpenGL context before this
+  // frame, as after a driver reset.
+  app.add_option("--debug-lose-context", o.window.loseContextAtFrame)
+      ->check(CLI::PositiveNumber)
+      ->group("");
+
   CLI::Option* frameTimeOption =
       app.add_option("--frame-time", frameTime,
                      "Seconds per frame of a script run, as 0.05 or 1/144 (default 1/60)");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 union SDL_Event;
 
 namespace rl {
@@ -29,6 +31,13 @@ class FrontendLayer {
   virtual void beforeFrame(Engine&, const WindowFrame&) {}
   /// After the engine's frame and the 3-D world: draw over it.
   virtual void draw(Engine&, const WindowFrame&) {}
+
+  /// The OpenGL context was lost: let go of everything made on it (still current, so a
+  /// context that lives on frees the memory; a reset one ignores the calls).
+  virtual void releaseGraphics() {}
+  /// A new context is current: make again what `releaseGraphics` let go. False, with the
+  /// reason in `why`, when the driver refuses.
+  virtual bool restoreGraphics(Engine&, std::string& /*why*/) { return true; }
 };
 
 }  // namespace rl

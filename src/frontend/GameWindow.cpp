@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
@@ -70,6 +71,41 @@ void GameWindow::applyFrameCap() {
   pacer_.setCap(cap);
 }
 
+bool GameWindow::recoverGraphics(const std::string& cause) {
+  // What was made on the lost context goes while it is still current.
+  const TextFont font = drawer_ ? drawer_->textFont() : TextFont{};
+  for (auto& layer : layers_) {
+    layer->releaseGraphics();
+  }
+  drawer_.reset();
+  std::string why;
+  bool rebuilt = window_->remakeContext(why);
+  if (rebuilt) {
+    drawer_ = std::make_unique<SceneDrawer>();
+    rebuilt = drawer_->ready();
+    if (!rebuilt) {
+      why = "the OpenGL driver refused the game's shaders";
+    }
+  }
+  for (auto& layer : layers_) {
+    if (rebuilt && !layer->restoreGraphics(engine_, why)) {
+      rebuilt = false;
+    }
+  }
+  if (!rebuilt) {
+    // The save is written as the game goes; quitting here loses nothing of it.
+    Log::error(
+        "window: the OpenGL context was lost ({}) and cannot be made again ({}); the "
+        "game quits",
+        cause, why);
+    return false;
+  }
+  drawer_->setTextFont(font);
+  appliedCap_ = -1;  // the frame cap's vertical sync belonged to the old context
+  Log::warning("window: the OpenGL context was lost ({}); everything drawn is made again", cause);
+  return true;
+}
+
 bool GameWindow::handleEvents(WindowFrame& frame) {
   bool open = true;
   SDL_Event event;
@@ -81,6 +117,10 @@ bool GameWindow::handleEvents(WindowFrame& frame) {
     }
     if (event.type == SDL_QUIT) {
       open = false;
+    } else if (event.type == SDL_RENDER_DEVICE_RESET) {
+      resetByEvent_ = "the display reset its graphics device";
+    } else if (event.type == SDL_RENDER_TARGETS_RESET && resetByEvent_.empty()) {
+      resetByEvent_ = "the display reset what was drawn off screen";
     } else if (event.type == SDL_WINDOWEVENT) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         frame.focused = false;
@@ -113,6 +153,17 @@ int GameWindow::run() {
     // Window events: closing, focus, size; then the layers' devices.
     if (!handleEvents(frame)) {
       Log::info("window: closed; the game quits");
+      return 0;
+    }
+    // A lost context is noticed before anything is drawn on it.
+    std::string lost = std::exchange(resetByEvent_, {});
+    if (lost.empty()) {
+      lost = window_->contextLoss();
+    }
+    if (lost.empty() && drawn + 1 == options_.loseContextAtFrame) {
+      lost = fmt::format("asked for at frame {}", options_.loseContextAtFrame);
+    }
+    if (!lost.empty() && !recoverGraphics(lost)) {
       return 0;
     }
     applyFrameCap();

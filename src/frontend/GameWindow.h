@@ -45,6 +45,9 @@ class GameWindow {
   bool handleEvents(WindowFrame& frame);
   void syncScreenSize(WindowFrame& frame);
   void applyFrameCap();
+  /// After the OpenGL context was lost (`cause`): one line, then a new context with every
+  /// drawing object made again. False, after the line, when that cannot be done.
+  bool recoverGraphics(const std::string& cause);
 
   Engine& engine_;
   WindowOptions options_;
@@ -54,6 +57,8 @@ class GameWindow {
   FocusPause focus_;
   FramePacer pacer_;
   int appliedCap_ = -1;
+  /// A window event said the drawing was reset; handled before the next frame is drawn.
+  std::string resetByEvent_;
 };
 
 }  // namespace rl

@@ -50,10 +50,35 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     why = std::string("cannot open a window (") + SDL_GetError() + ")";
     return nullptr;
   }
-  window->context_ = SDL_GL_CreateContext(window->window_);
-  if (window->context_ == nullptr) {
-    why = std::string("cannot make an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+  if (!window->makeContext(why)) {
     return nullptr;
+  }
+  Log::info("window: {}x{} on {} ({}{})", window->drawableWidth(), window->drawableHeight(),
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            window->reportsResets_ ? ", robust" : "");
+  return window;
+}
+
+bool Window::makeContext(std::string& why) {
+  // A robust context reports a reset of the driver (a restart, a hung card) instead of
+  // drawing nothing from then on; isolation keeps another program's reset from taking
+  // this one along. Drivers that offer neither give a plain context.
+  const int robustness[] = {SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG | SDL_GL_CONTEXT_RESET_ISOLATION_FLAG,
+                            SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG, 0};
+  for (const int flags : robustness) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, flags);
+    SDL_GL_SetAttribute(
+        SDL_GL_CONTEXT_RESET_NOTIFICATION,
+        flags != 0 ? SDL_GL_CONTEXT_RESET_LOSE_CONTEXT : SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ != nullptr) {
+      break;
+    }
+  }
+  if (context_ == nullptr) {
+    why = std::string("cannot make an OpenGL 3.3 core context (") + SDL_GetError() + ")";
+    return false;
   }
   glewExperimental = GL_TRUE;
   const GLenum glew = glewInit();
@@ -63,16 +88,55 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   if (glew != GLEW_OK && glew != GLEW_ERROR_NO_GLX_DISPLAY) {
     why = std::string("cannot load OpenGL (") +
           reinterpret_cast<const char*>(glewGetErrorString(glew)) + ")";
-    return nullptr;
+    return false;
   }
   if (glGenVertexArrays == nullptr) {
     why = "the OpenGL driver lacks version 3.3";
-    return nullptr;
+    return false;
   }
-  Log::info("window: {}x{} on {} ({})", window->drawableWidth(), window->drawableHeight(),
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-  return window;
+  reportsResets_ = false;
+  if (GLEW_VERSION_4_5 || GLEW_KHR_robustness || GLEW_ARB_robustness) {
+    GLint strategy = 0;
+    glGetIntegerv(GL_RESET_NOTIFICATION_STRATEGY, &strategy);
+    reportsResets_ =
+        strategy == GL_LOSE_CONTEXT_ON_RESET &&
+        (glGetGraphicsResetStatus != nullptr || glGetGraphicsResetStatusARB != nullptr);
+  }
+  glGetError();
+  return true;
+}
+
+std::string Window::contextLoss() {
+  if (context_ == nullptr) {
+    return "there is none";
+  }
+  if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+    return std::string("it can no longer be made current: ") + SDL_GetError();
+  }
+  if (!reportsResets_) {
+    return {};
+  }
+  const GLenum status = glGetGraphicsResetStatus != nullptr ? glGetGraphicsResetStatus()
+                                                            : glGetGraphicsResetStatusARB();
+  switch (status) {
+    case GL_NO_ERROR:
+      return {};
+    case GL_GUILTY_CONTEXT_RESET:
+      return "the driver reset it after the game's own drawing hung";
+    case GL_INNOCENT_CONTEXT_RESET:
+      return "the driver reset it for another program";
+    default:
+      return "the driver reset it";
+  }
+}
+
+bool Window::remakeContext(std::string& why) {
+  if (context_ != nullptr) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  return makeContext(why);
 }
 
 Window::~Window() {

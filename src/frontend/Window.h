@@ -29,11 +29,24 @@ class Window {
   bool setVsync(bool on);
   void swap();
 
+  /// Why the OpenGL context is gone, or empty while it is fine: the driver reset it (a
+  /// robust context reports the reset) or it can no longer be made current.
+  std::string contextLoss();
+  /// Lets the context go and makes a new one on the same window, current on this
+  /// thread; everything made on the old one is gone. False, with the reason in `why`,
+  /// when the driver gives none.
+  bool remakeContext(std::string& why);
+
  private:
   Window() = default;
+  /// A 3.3 core context on the window, robust where the driver offers it, with GLEW's
+  /// functions loaded for it.
+  bool makeContext(std::string& why);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  /// The context reports resets (robust, told to lose itself on a reset).
+  bool reportsResets_ = false;
 };
 
 }  // namespace rl

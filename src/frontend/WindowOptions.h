@@ -21,6 +21,9 @@ struct WindowOptions {
   int frames = 0;
   /// When set, the last of `frames` is written here as a PNG picture.
   std::filesystem::path screenshot;
+  /// A debug aid: before drawing this frame the OpenGL context counts as lost, as after a
+  /// driver reset, so the way back can be seen working (0: never).
+  int loseContextAtFrame = 0;
 };
 
 /// A window size written "WIDTHxHEIGHT" ("1280x720"), both at least 1.

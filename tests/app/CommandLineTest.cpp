@@ -59,6 +59,14 @@ TEST(CommandLineTest, WindowFlagsFillTheWindowOptions) {
   const Parsed shot = parse({"--screenshot", "out.png"});
   EXPECT_EQ(shot.result.options.window.frames, 60) << "a screenshot alone draws 60 frames";
   EXPECT_EQ(shot.result.options.window.screenshot, "out.png");
+
+  // The debug aid that takes the window's OpenGL context away is read but not offered.
+  const Parsed lose = parse({"--debug-lose-context", "10"});
+  ASSERT_FALSE(lose.result.exitCode) << lose.err;
+  EXPECT_EQ(lose.result.options.window.loseContextAtFrame, 10);
+  EXPECT_EQ(defaults.result.options.window.loseContextAtFrame, 0);
+  const Parsed help = parse({"--help"});
+  EXPECT_EQ(help.out.find("--debug"), std::string::npos) << help.out;
 }
 
 // What ends the run at once: its code and the one line (or page) it prints.

@@ -100,41 +100,59 @@ class WindowScreenshotTest : public ::testing::Test {
 };
 
 // A mission drawn in the window shows the level under its sky and the head-up display's
-// clock where the scene puts it. The regions keep clear of the display's other parts.
+// clock where the scene puts it. The regions keep clear of the display's other parts. The
+// same holds after the OpenGL context was lost mid-run and everything was made again on a
+// new one (textures, buffers, shaders, batches, the interface's font atlas): the loss is
+// one line and the game goes on.
 TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSkyAndTheClock) {
-  const fs::path shot = dir / "mission1.png";
-  // Taken once the level's fade-in from black (2 s) is over.
-  ASSERT_EQ(runGame("--scene 1 --frames 150 --screenshot " + shot.string()), 0) << log;
-  const LoadedPicture picture = loadPicture(shot.string());
-  ASSERT_EQ(picture.width, 1280) << log;
-  ASSERT_EQ(picture.height, 720);
+  struct Case {
+    const char* what;
+    const char* arguments;
+    int lostLines;
+  };
+  const Case cases[] = {
+      {"drawn from the start", "", 0},
+      {"drawn again after a lost context", " --debug-lose-context 12", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path shot = dir / "mission1.png";
+    // Taken once the level's fade-in from black (2 s) is over.
+    ASSERT_EQ(runGame("--scene 1 --frames 150 --screenshot " + shot.string() + c.arguments), 0)
+        << log;
+    EXPECT_EQ(countLinesWith(log, "context was lost"), c.lostLines) << log;
+    const LoadedPicture picture = loadPicture(shot.string());
+    ASSERT_EQ(picture.width, 1280) << log;
+    ASSERT_EQ(picture.height, 720);
 
-  const PictureRegion whole{"whole picture", 0, 0, 1, 1};
-  const PictureRegion sky{"sky", 0.22f, 0.02f, 0.4f, 0.12f};
-  const PictureRegion ground{"ground before the gate", 0.27f, 0.8f, 0.78f, 0.98f};
-  const PictureRegion skyline{"the outpost on the skyline", 0.18f, 0.35f, 0.74f, 0.62f};
+    const PictureRegion whole{"whole picture", 0, 0, 1, 1};
+    const PictureRegion sky{"sky", 0.22f, 0.02f, 0.4f, 0.12f};
+    const PictureRegion ground{"ground before the gate", 0.27f, 0.8f, 0.78f, 0.98f};
+    const PictureRegion skyline{"the outpost on the skyline", 0.18f, 0.35f, 0.74f, 0.62f};
 
-  EXPECT_GE(distinctColours(picture, whole), 24) << "the picture is nearly one colour";
-  const Rgb skyColour = picture.at(picture.width * 3 / 10, picture.height / 20);
-  EXPECT_GT(skyColour.b, skyColour.r) << "a blue sky at the top";
-  EXPECT_LE(distinctColours(picture, sky), 8) << sky.name << " is a smooth gradient";
-  // Sky and haze are bluish; the level's earth, concrete and wood are not.
-  auto earthy = [](Rgb c) { return c.r >= c.b; };
-  EXPECT_GT(shareWhere(picture, ground, earthy), 0.95f) << ground.name << " is drawn";
-  EXPECT_GT(shareWhere(picture, skyline, earthy), 0.3f) << skyline.name << " is drawn";
-  EXPECT_GE(distinctColours(picture, skyline), 16) << skyline.name << " shows walls, crates, trees";
+    EXPECT_GE(distinctColours(picture, whole), 24) << "the picture is nearly one colour";
+    const Rgb skyColour = picture.at(picture.width * 3 / 10, picture.height / 20);
+    EXPECT_GT(skyColour.b, skyColour.r) << "a blue sky at the top";
+    EXPECT_LE(distinctColours(picture, sky), 8) << sky.name << " is a smooth gradient";
+    // Sky and haze are bluish; the level's earth, concrete and wood are not.
+    auto earthy = [](Rgb c) { return c.r >= c.b; };
+    EXPECT_GT(shareWhere(picture, ground, earthy), 0.95f) << ground.name << " is drawn";
+    EXPECT_GT(shareWhere(picture, skyline, earthy), 0.3f) << skyline.name << " is drawn";
+    EXPECT_GE(distinctColours(picture, skyline), 16)
+        << skyline.name << " shows walls, crates, trees";
 
-  // The clock's white figures lie inside its rectangle; the sky beside it has none.
-  const PictureRegion clock = canvasChildRegion(
-      "the clock", fs::path(RIDGELINE_DATA_ROOT) / "templates" / "MissionHud.json", "TxtTime",
-      Vec2{1280, 720});
-  const float width = clock.right - clock.left;
-  const PictureRegion besideClock{"the sky left of the clock", clock.left - 1.5f * width, clock.top,
-                                  clock.left - 0.5f * width, clock.bottom};
-  auto figure = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
-  EXPECT_GT(shareWhere(picture, clock, figure), 0.03f) << clock.name << " shows its figures";
-  EXPECT_LT(shareWhere(picture, clock, figure), 0.5f) << clock.name << " is figures on a plate";
-  EXPECT_EQ(shareWhere(picture, besideClock, figure), 0.0f) << besideClock.name;
+    // The clock's white figures lie inside its rectangle; the sky beside it has none.
+    const PictureRegion clock = canvasChildRegion(
+        "the clock", fs::path(RIDGELINE_DATA_ROOT) / "templates" / "MissionHud.json", "TxtTime",
+        Vec2{1280, 720});
+    const float width = clock.right - clock.left;
+    const PictureRegion besideClock{"the sky left of the clock", clock.left - 1.5f * width,
+                                    clock.top, clock.left - 0.5f * width, clock.bottom};
+    auto figure = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
+    EXPECT_GT(shareWhere(picture, clock, figure), 0.03f) << clock.name << " shows its figures";
+    EXPECT_LT(shareWhere(picture, clock, figure), 0.5f) << clock.name << " is figures on a plate";
+    EXPECT_EQ(shareWhere(picture, besideClock, figure), 0.0f) << besideClock.name;
+  }
 }
 
 // A material whose texture is missing or not a PNG draws in its plain colour and names

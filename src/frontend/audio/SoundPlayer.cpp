@@ -86,6 +86,7 @@ struct SoundPlayer::State {
   ALCcontext* context = nullptr;
   bool perSourceFalloff = false;
   bool knowsDisconnect = false;
+  bool simulatedLoss = false;
   std::unique_ptr<SoundBank> bank;
   std::unordered_map<VoiceKey, Voice, VoiceKeyHash> voices;
   std::vector<ALuint> spareSources;
@@ -289,17 +290,27 @@ SoundPlayer::~SoundPlayer() {
 
 bool SoundPlayer::open(const std::filesystem::path& dataRoot, const SoundOptions& options) {
   close();
-  const char* name = options.device.empty() ? nullptr : options.device.c_str();
+  dataRoot_ = dataRoot;
+  options_ = options;
+  return start(false);
+}
+
+bool SoundPlayer::start(bool quiet) {
+  const char* name = options_.device.empty() ? nullptr : options_.device.c_str();
   ALCdevice* device = alcOpenDevice(name);
   if (device == nullptr) {
-    Log::warning("no sound device{}; the game runs silent",
-                 name != nullptr ? fmt::format(" \"{}\"", name) : std::string());
+    if (!quiet) {
+      Log::warning("no sound device{}; the game runs silent",
+                   name != nullptr ? fmt::format(" \"{}\"", name) : std::string());
+    }
     return false;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
-    Log::warning("the sound device \"{}\" would not start (error {:#x}); the game runs silent",
-                 alcGetString(device, ALC_DEVICE_SPECIFIER), alcGetError(device));
+    if (!quiet) {
+      Log::warning("the sound device \"{}\" would not start (error {:#x}); the game runs silent",
+                   alcGetString(device, ALC_DEVICE_SPECIFIER), alcGetError(device));
+    }
     if (context != nullptr) {
       alcDestroyContext(context);
     }
@@ -317,10 +328,10 @@ bool SoundPlayer::open(const std::filesystem::path& dataRoot, const SoundOptions
     st.perSourceFalloff = true;
   }
 
-  SoundCache cache(options.cacheFolder.empty() ? std::filesystem::path(RIDGELINE_SOUND_CACHE)
-                                               : options.cacheFolder);
+  SoundCache cache(options_.cacheFolder.empty() ? std::filesystem::path(RIDGELINE_SOUND_CACHE)
+                                                : options_.cacheFolder);
   const bool cached = cache.prepare();
-  st.bank = std::make_unique<SoundBank>(dataRoot / "resources" / "Audio",
+  st.bank = std::make_unique<SoundBank>(dataRoot_ / "resources" / "Audio",
                                         cached ? cache.folder() : std::filesystem::path());
   st.bank->preload();
   Log::info("sound plays through \"{}\"", alcGetString(device, ALC_DEVICE_SPECIFIER));
@@ -328,19 +339,35 @@ bool SoundPlayer::open(const std::filesystem::path& dataRoot, const SoundOptions
 }
 
 void SoundPlayer::update(Engine& engine, bool paused, bool focusMuted) {
+  if (!state_ && reopenIn_) {
+    // A lost device is looked for again now and then, quietly.
+    *reopenIn_ -= static_cast<double>(engine.time().unscaledDeltaTime);
+    if (*reopenIn_ <= 0) {
+      reopenIn_ = options_.reopenSeconds;
+      if (start(true)) {
+        reopenIn_.reset();
+      }
+    }
+  }
   if (!state_) {
     return;
   }
   State& st = *state_;
+  ALCint connected = ALC_TRUE;
   if (st.knowsDisconnect) {
-    ALCint connected = ALC_TRUE;
     alcGetIntegerv(st.device, ALC_CONNECTED, 1, &connected);
-    if (connected == ALC_FALSE) {
-      Log::warning("the sound device \"{}\" was lost; the game goes on silent",
-                   alcGetString(st.device, ALC_DEVICE_SPECIFIER));
-      close();
-      return;
+  }
+  if (connected == ALC_FALSE || st.simulatedLoss) {
+    Log::warning("the sound device \"{}\" was lost; the game goes on silent{}",
+                 alcGetString(st.device, ALC_DEVICE_SPECIFIER),
+                 options_.reopenSeconds > 0
+                     ? fmt::format(" and looks for it every {} s", options_.reopenSeconds)
+                     : std::string());
+    release();
+    if (options_.reopenSeconds > 0) {
+      reopenIn_ = options_.reopenSeconds;
     }
+    return;
   }
   Audio* audio = engine.service<Audio>();
   // Every change of this update reaches the mixer at once.
@@ -388,24 +415,44 @@ void SoundPlayer::update(Engine& engine, bool paused, bool focusMuted) {
 }
 
 void SoundPlayer::close() {
-  if (!state_) {
-    return;
+  reopenIn_.reset();
+  if (state_) {
+    release();
   }
+}
+
+void SoundPlayer::release() {
   State& st = *state_;
+  // Only what letting go does is checked: an earlier refusal (a seek past a clip's end)
+  // has been shrugged off already.
+  alGetError();
+  // Deleting a source stops it; a lost device has stopped them all already, so nothing
+  // here waits on it.
+  std::vector<ALuint> sources = std::move(st.spareSources);
   for (auto& [key, voice] : st.voices) {
     if (voice.source != 0) {
-      st.releaseSource(voice.source);
+      sources.push_back(voice.source);
     }
   }
   st.voices.clear();
-  if (!st.spareSources.empty()) {
-    alDeleteSources(static_cast<ALsizei>(st.spareSources.size()), st.spareSources.data());
+  if (!sources.empty()) {
+    alDeleteSources(static_cast<ALsizei>(sources.size()), sources.data());
   }
   st.bank.reset();
+  if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+    Log::warning("the sound device \"{}\" refused to let its sounds go (error {:#x})",
+                 alcGetString(st.device, ALC_DEVICE_SPECIFIER), error);
+  }
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(st.context);
   alcCloseDevice(st.device);
   state_.reset();
+}
+
+void SoundPlayer::simulateDeviceLoss() {
+  if (state_) {
+    state_->simulatedLoss = true;
+  }
 }
 
 size_t SoundPlayer::voiceCount() const {

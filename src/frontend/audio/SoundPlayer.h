@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace rl {
@@ -13,6 +14,9 @@ struct SoundOptions {
   std::string device;
   /// Where the synthesised sounds are kept; empty for the build tree's sound cache.
   std::filesystem::path cacheFolder;
+  /// After the device is lost, it is looked for again this often (seconds of real time,
+  /// as the engine counts it); 0 never.
+  float reopenSeconds = 5;
 };
 
 /// Plays what the engine's audio service describes, through OpenAL Soft.
@@ -36,8 +40,11 @@ struct SoundOptions {
 /// pause holds every sound where it is. OpenAL keeps its own play position and follows
 /// the engine's only when the two drift apart (a seek or a restart).
 ///
-/// Without a sound device the player says so in one line and the game runs silent; a
-/// device lost while running is one line too, and the game goes on silent.
+/// Without a sound device the player says so in one line and the game runs silent. A
+/// device lost while running (OpenAL Soft's `ALC_EXT_disconnect`) is one line too: its
+/// sounds are let go, no more calls reach it, and the game goes on silent while the
+/// device is looked for again every `reopenSeconds`; once it answers, every sound the
+/// engine still plays is heard again from where the engine has it.
 class SoundPlayer {
  public:
   SoundPlayer();
@@ -53,7 +60,7 @@ class SoundPlayer {
   /// sound (a minimised window); `focusMuted` silences the output while sounds go on (the
   /// window lost focus and the player asked for quiet).
   void update(Engine& engine, bool paused = false, bool focusMuted = false);
-  /// Stops every sound and lets the device go.
+  /// Stops every sound and lets the device go (and stops looking for a lost one).
   void close();
 
   /// True while a device plays.
@@ -61,9 +68,21 @@ class SoundPlayer {
   /// Sounds playing or held now (one per source clip or one-shot that has a sound).
   size_t voiceCount() const;
 
+  /// A debug aid: the next update finds the device gone, as when it is unplugged.
+  void simulateDeviceLoss();
+
  private:
   struct State;
+  /// Opens the device; `quiet` leaves a missing one unsaid (the lost device looked for).
+  bool start(bool quiet);
+  /// Lets the sounds, the context and the device go; nothing reaches the device after.
+  void release();
+
   std::unique_ptr<State> state_;
+  std::filesystem::path dataRoot_;
+  SoundOptions options_;
+  /// While a lost device is looked for: real seconds until the next try.
+  std::optional<double> reopenIn_;
 };
 
 }  // namespace rl

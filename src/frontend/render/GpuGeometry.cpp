@@ -7,6 +7,10 @@ namespace rl {
 
 namespace {
 
+/// Ground is cut into this many patches along each side: 144 for a level's terrain, small
+/// enough that the sun's shadow box and the view leave most of them out.
+constexpr int kGroundPatchesAcross = 12;
+
 struct Vertex {
   float position[3];
   float normal[3];
@@ -73,18 +77,27 @@ GpuGeometryCache::~GpuGeometryCache() {
   }
 }
 
+namespace {
+
+std::vector<Vertex> verticesOf(const Mesh& mesh) {
+  std::vector<Vertex> vertices(mesh.vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    Vertex& v = vertices[i];
+    const Vec3& p = mesh.vertices[i];
+    const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
+    const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{0};
+    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
+    v = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
+  }
+  return vertices;
+}
+
+}  // namespace
+
 const GpuGeometry& GpuGeometryCache::of(const Mesh& mesh) {
   auto it = meshes_.find(mesh.stamp());
   if (it == meshes_.end()) {
-    std::vector<Vertex> vertices(mesh.vertices.size());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-      Vertex& v = vertices[i];
-      const Vec3& p = mesh.vertices[i];
-      const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
-      const Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{0};
-      const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
-      v = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
-    }
+    const std::vector<Vertex> vertices = verticesOf(mesh);
     std::vector<uint32_t> indices;
     std::vector<std::pair<GLsizei, GLsizei>> ranges;
     for (const auto& submesh : mesh.submeshes) {
@@ -94,6 +107,19 @@ const GpuGeometry& GpuGeometryCache::of(const Mesh& mesh) {
     }
     GpuGeometry g = upload(vertices.data(), vertices.size(), indices);
     g.ranges = std::move(ranges);
+    it = meshes_.emplace(mesh.stamp(), std::move(g)).first;
+  }
+  it->second.lastUsedFrame = frame_;
+  return it->second;
+}
+
+const GpuGeometry& GpuGeometryCache::ofGround(const Mesh& mesh) {
+  auto it = meshes_.find(mesh.stamp());
+  if (it == meshes_.end()) {
+    TerrainPatches patches = TerrainPatches::of(mesh, kGroundPatchesAcross);
+    GpuGeometry g = upload(verticesOf(mesh).data(), mesh.vertices.size(), patches.indices);
+    g.ranges = {{0, static_cast<GLsizei>(patches.indices.size())}};
+    g.patches = std::move(patches.patches);
     it = meshes_.emplace(mesh.stamp(), std::move(g)).first;
   }
   it->second.lastUsedFrame = frame_;

@@ -7,9 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/render/TerrainPatches.h"
+
 namespace rl {
 
-class Mesh;
 struct StaticBatch;
 
 /// Vertex and index buffers of one mesh or batch on the graphics card, laid out as
@@ -18,8 +19,10 @@ struct GpuGeometry {
   GLuint vao = 0;
   GLuint vbo = 0;
   GLuint ibo = 0;
-  /// First index and index count of each submesh (a batch has one).
+  /// First index and index count of each submesh (a batch has one, ground its whole).
   std::vector<std::pair<GLsizei, GLsizei>> ranges;
+  /// Ground only: its patches, each a stretch of the indices with its box.
+  std::vector<TerrainPatches::Patch> patches;
   uint64_t lastUsedFrame = 0;
 };
 
@@ -34,6 +37,9 @@ class GpuGeometryCache {
 
   const GpuGeometry& of(const Mesh& mesh);
   const GpuGeometry& of(const StaticBatch& batch);
+  /// A ground mesh with its first submesh's triangles in patches (`TerrainPatches`). A
+  /// mesh is asked for either as ground or as a mesh, not both.
+  const GpuGeometry& ofGround(const Mesh& mesh);
   /// Ends a frame: frees what has not been drawn for `keepFrames` frames.
   void endFrame(uint64_t keepFrames = 300);
   size_t size() const { return meshes_.size() + batches_.size(); }

@@ -198,7 +198,7 @@ void SceneDrawer::drawShadowMap() {
     glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
     countDraw(g.ranges[0].second);
   }
-  terrains_.drawShadows(shadow_, plan_.shadowTerrains, geometry_, stats_);
+  terrains_.drawShadows(shadow_, plan_.shadowTerrains, plan_.sunViewProjection, geometry_, stats_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowsDrawn_ = true;
@@ -384,7 +384,8 @@ void SceneDrawer::drawLines(const CameraView& view) {
 }
 
 void SceneDrawer::drawTexts(const CameraView& view) {
-  if (view.texts.empty() || !textFont_.pick || textFont_.texture == 0) {
+  const GLuint atlas = textFont_.texture ? textFont_.texture() : 0;
+  if (view.texts.empty() || !textFont_.pick || atlas == 0) {
     return;
   }
   // Readable from both sides of the object's plane.
@@ -392,7 +393,7 @@ void SceneDrawer::drawTexts(const CameraView& view) {
   text_.use();
   text_.set("uAtlas", 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textFont_.texture);
+  glBindTexture(GL_TEXTURE_2D, atlas);
   glBindVertexArray(textVao_);
   const Mat4 viewProjection = view.projection * view.view;
   for (const TextMesh* t : view.texts) {

@@ -20,7 +20,8 @@ class Engine;
 /// side, and the bake to use for a `TextMesh`'s `fontSize` (0: the font's own size).
 struct TextFont {
   std::function<const ImFont*(int fontSize)> pick;
-  GLuint texture = 0;
+  /// The atlas's texture now (it is made again with a new OpenGL context).
+  std::function<GLuint()> texture;
 };
 
 /// What the last frame cost the graphics side.
@@ -49,6 +50,7 @@ class SceneDrawer {
 
   /// The glyphs for 3-D text; until it is given (or with no atlas) texts are not drawn.
   void setTextFont(TextFont font) { textFont_ = std::move(font); }
+  const TextFont& textFont() const { return textFont_; }
 
  private:
   void drawShadowMap();

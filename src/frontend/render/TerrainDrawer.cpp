@@ -1,6 +1,7 @@
 #include "frontend/render/TerrainDrawer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "frontend/render/FramePlan.h"
@@ -33,20 +34,21 @@ uniform sampler2D uLayerTexture0;
 uniform sampler2D uLayerTexture1;
 uniform sampler2D uLayerTexture2;
 uniform sampler2D uLayerTexture3;
+uniform sampler2D uNoise;
 out vec4 fragColor;
 )";
 
 const char* const kTerrainFragmentMain = R"(
-float hash(vec2 p) {
-  return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
-}
-
-float valueNoise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x),
-             mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+// Value noise of four independent channels: a tile of random values that the texture
+// unit interpolates, with the smooth (not straight) blend between them that hashed
+// corners would give. One lookup stands for sixteen hashed corners, which a software
+// renderer feels on every pixel of ground.
+vec4 noise4(vec2 p) {
+  vec2 q = p + 0.5;
+  vec2 i = floor(q);
+  vec2 f = fract(q);
+  f = f * f * (3.0 - 2.0 * f);
+  return texture(uNoise, (i + f - 0.5) / float(textureSize(uNoise, 0).x));
 }
 
 vec4 layerLook(int k, sampler2D picture) {
@@ -61,8 +63,7 @@ void main() {
   // Ragged edges between layers: each weight is stirred by its own patchy noise before
   // the blend, so borders wander instead of following the grid.
   vec4 w = vColor;
-  vec4 stir = vec4(valueNoise(vUv * 0.31), valueNoise(vUv * 0.29 + 17.0),
-                   valueNoise(vUv * 0.33 + 41.0), valueNoise(vUv * 0.27 + 73.0));
+  vec4 stir = noise4(vUv * 0.3);
   w *= 0.45 + 1.1 * stir;
   w = pow(max(w, vec4(0.0)), vec4(1.6));
   w /= max(w.x + w.y + w.z + w.w, 1e-4);
@@ -79,8 +80,13 @@ void main() {
   }
   // Broad patches and a fine grain that fades out with distance.
   float viewDistance = distance(vWorld, uCameraPosition);
-  float broad = mix(0.86, 1.1, valueNoise(vUv / 9.0));
-  float grain = mix(1.0, mix(0.9, 1.08, valueNoise(vUv * 1.7)), clamp(1.0 - viewDistance / 60.0, 0.0, 1.0));
+  float broad = mix(0.86, 1.1, noise4(vUv / 9.0).x);
+  // Beyond 60 m there is no grain, and no lookup for it.
+  float near = clamp(1.0 - viewDistance / 60.0, 0.0, 1.0);
+  float grain = 1.0;
+  if (near > 0.0) {
+    grain = mix(1.0, mix(0.9, 1.08, noise4(vUv * 1.7).y), near);
+  }
   base.rgb *= broad * grain;
 
   vec3 color = base.rgb * lightAt(normalize(vNormal));
@@ -91,7 +97,34 @@ void main() {
 
 }  // namespace
 
+TerrainDrawer::~TerrainDrawer() {
+  if (noise_ != 0) {
+    glDeleteTextures(1, &noise_);
+  }
+}
+
 bool TerrainDrawer::build() {
+  // The ground's noise tile: random values from a fixed seed, so every run looks alike.
+  constexpr int kNoiseSize = 64;
+  std::vector<uint8_t> values(static_cast<size_t>(kNoiseSize * kNoiseSize * 4));
+  uint32_t state = 0x9e3779b9u;
+  for (uint8_t& v : values) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    v = static_cast<uint8_t>(state >> 24);
+  }
+  glGenTextures(1, &noise_);
+  glBindTexture(GL_TEXTURE_2D, noise_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNoiseSize, kNoiseSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               values.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+
   const std::string fragment =
       sceneLight::fragmentShader(kTerrainFragmentHead, kTerrainFragmentMain);
   // The ground's vertices are laid out as the surfaces' are (local metres as texture
@@ -100,15 +133,35 @@ bool TerrainDrawer::build() {
 }
 
 void TerrainDrawer::drawShadows(GlProgram& shadow, const std::vector<const Terrain*>& terrains,
-                                GpuGeometryCache& geometry, DrawStats& stats) {
+                                const Mat4& sunViewProjection, GpuGeometryCache& geometry,
+                                DrawStats& stats) {
   for (const Terrain* terrain : terrains) {
-    const GpuGeometry& g = geometry.of(*terrain->mesh());
-    shadow.set("uModel", terrain->transform().localToWorld());
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += g.ranges[0].second / 3;
+    const GpuGeometry& g = geometry.ofGround(*terrain->mesh());
+    const Mat4 model = terrain->transform().localToWorld();
+    shadow.set("uModel", model);
+    drawSeenPatches(g, model, sunViewProjection, stats);
   }
+}
+
+void TerrainDrawer::drawSeenPatches(const GpuGeometry& g, const Mat4& model,
+                                    const Mat4& viewProjection, DrawStats& stats) {
+  // The planes of the view carried into the ground's own space, where its patches' boxes are.
+  TerrainPatches::seenRuns(g.patches, Frustum(viewProjection * model), runs_);
+  counts_.clear();
+  offsets_.clear();
+  for (const TerrainPatches::Run& run : runs_) {
+    counts_.push_back(static_cast<GLsizei>(run.count));
+    offsets_.push_back(
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(run.first) * sizeof(uint32_t)));
+    stats.triangles += static_cast<int>(run.count / 3);
+  }
+  if (counts_.empty()) {
+    return;
+  }
+  glBindVertexArray(g.vao);
+  glMultiDrawElements(GL_TRIANGLES, counts_.data(), GL_UNSIGNED_INT, offsets_.data(),
+                      static_cast<GLsizei>(counts_.size()));
+  ++stats.drawCalls;
 }
 
 void TerrainDrawer::draw(Engine& engine, const CameraView& view, const FramePlan& plan,
@@ -124,6 +177,9 @@ void TerrainDrawer::draw(Engine& engine, const CameraView& view, const FramePlan
   program_.set("uLayerTexture1", kFirstLayerUnit + 1);
   program_.set("uLayerTexture2", kFirstLayerUnit + 2);
   program_.set("uLayerTexture3", kFirstLayerUnit + 3);
+  program_.set("uNoise", kNoiseUnit);
+  glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+  glBindTexture(GL_TEXTURE_2D, noise_);
 
   for (const Terrain* terrain : view.terrains) {
     Vec4 colors[Terrain::kMaxLayers];
@@ -149,11 +205,7 @@ void TerrainDrawer::draw(Engine& engine, const CameraView& view, const FramePlan
     const Mat4 model = terrain->transform().localToWorld();
     program_.set("uModel", model);
     program_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    const GpuGeometry& g = geometry.of(*terrain->mesh());
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.ranges[0].second, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += g.ranges[0].second / 3;
+    drawSeenPatches(geometry.ofGround(*terrain->mesh()), model, view.projection * view.view, stats);
   }
   glActiveTexture(GL_TEXTURE0);
 }

@@ -48,11 +48,16 @@ GLuint TextureCache::load(Engine& engine, const std::string& name) const {
 }
 
 TextureCache::~TextureCache() {
+  clear();
+}
+
+void TextureCache::clear() {
   for (auto& [name, texture] : textures_) {
     if (texture != 0) {
       glDeleteTextures(1, &texture);
     }
   }
+  textures_.clear();
 }
 
 GLuint TextureCache::of(Engine& engine, const std::string& name) {

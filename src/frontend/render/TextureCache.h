@@ -25,6 +25,9 @@ class TextureCache {
 
   /// The texture's name on the card, or 0 for none.
   GLuint of(Engine& engine, const std::string& name);
+  /// Lets every picture go (the OpenGL context is about to); each is loaded again on its
+  /// next use.
+  void clear();
 
  private:
   GLuint load(Engine& engine, const std::string& name) const;

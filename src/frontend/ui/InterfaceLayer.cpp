@@ -43,7 +43,8 @@ std::unique_ptr<InterfaceLayer> InterfaceLayer::create(Engine& engine, std::stri
 
 TextFont InterfaceLayer::textFont() const {
   TextFont font;
-  font.texture = static_cast<GLuint>(reinterpret_cast<intptr_t>(ImGui::GetIO().Fonts->TexID));
+  const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+  font.texture = [atlas] { return static_cast<GLuint>(reinterpret_cast<intptr_t>(atlas->TexID)); };
   font.pick = [this](int fontSize) -> const ImFont* {
     // No size of its own: the middle bake, sharp enough for a sign across a room.
     return fonts_.pick(fontSize > 0 ? static_cast<float>(fontSize) : UiFonts::kBakedSizes[1]);
@@ -60,6 +61,28 @@ InterfaceLayer::~InterfaceLayer() {
     ImGui_ImplOpenGL3_Shutdown();
   }
   ImGui::DestroyContext(context_);
+}
+
+void InterfaceLayer::releaseGraphics() {
+  ImGui::SetCurrentContext(context_);
+  if (backendReady_) {
+    ImGui_ImplOpenGL3_Shutdown();
+    backendReady_ = false;
+  }
+  sprites_.clear();
+}
+
+bool InterfaceLayer::restoreGraphics(Engine&, std::string& why) {
+  ImGui::SetCurrentContext(context_);
+  if (!backendReady_) {
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+      why = "the OpenGL driver refused the interface's drawing";
+      return false;
+    }
+    backendReady_ = true;
+  }
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  return true;
 }
 
 ImVec2 InterfaceLayer::screen() const {
@@ -193,6 +216,9 @@ void InterfaceLayer::beforeFrame(Engine& engine, const WindowFrame& frame) {
 
 void InterfaceLayer::draw(Engine& engine, const WindowFrame& frame) {
   ImGui::SetCurrentContext(context_);
+  if (!backendReady_) {
+    return;
+  }
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2{static_cast<float>(frame.width), static_cast<float>(frame.height)};
   io.DeltaTime = std::max(engine.time().unscaledDeltaTime, 1e-4f);

@@ -40,6 +40,10 @@ class InterfaceLayer : public FrontendLayer {
   bool onEvent(Engine& engine, const SDL_Event& event) override;
   void beforeFrame(Engine& engine, const WindowFrame& frame) override;
   void draw(Engine& engine, const WindowFrame& frame) override;
+  /// ImGui's shaders, buffers and font atlas and the sprites go with a lost context and
+  /// are made again on the new one.
+  void releaseGraphics() override;
+  bool restoreGraphics(Engine& engine, std::string& why) override;
 
   /// The interface's font atlas for the world's 3-D texts; valid while this layer lives.
   TextFont textFont() const;

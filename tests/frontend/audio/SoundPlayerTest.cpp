@@ -394,5 +394,39 @@ TEST_F(SoundPlayerTest, ADeviceLostWhilePlayingIsOneLineAndTheGameGoesOnSilent) 
   EXPECT_TRUE(s.isPlaying()) << "the game goes on";
 }
 
+// A device that goes away while a sound plays (as when it is unplugged) is one line: its
+// sounds are let go without a complaint from OpenAL, the game goes on silent, and the
+// device is looked for again until it answers, when the sound the engine still plays is
+// heard again.
+TEST_F(SoundPlayerTest, ALostDeviceIsLetGoQuietlyAndLookedForAgain) {
+  SoundPlayer player;
+  SoundOptions options;
+  options.reopenSeconds = 1;
+  ASSERT_TRUE(player.open(RIDGELINE_DATA_ROOT, options));
+  AudioSource& s = speaker(tone(440));
+  s.Play();
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      engine.frame(0.25f);
+      player.update(engine);
+    }
+  };
+  frames(1);
+  ASSERT_EQ(player.voiceCount(), 1u);
+  LogCapture log;
+  player.simulateDeviceLoss();
+  frames(1);
+  EXPECT_FALSE(player.isOpen());
+  EXPECT_EQ(player.voiceCount(), 0u);
+  frames(2);
+  EXPECT_FALSE(player.isOpen()) << "half a second on, the device is not looked for yet";
+  EXPECT_TRUE(s.isPlaying()) << "the game goes on";
+  frames(2);
+  EXPECT_TRUE(player.isOpen()) << "a second on, the device answers again";
+  EXPECT_EQ(player.voiceCount(), 1u) << "the tone is heard again";
+  EXPECT_EQ(log.count("was lost"), 1);
+  EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 1) << "no complaint while letting go";
+}
+
 }  // namespace
 }  // namespace rl
