@@ -37,13 +37,16 @@ float fadeOf(const Particle& p) {
 SceneDrawer::SceneDrawer() {
   const std::string surfaceFragment =
       sceneLight::fragmentShader(shaders::kSurfaceFragmentHead, shaders::kSurfaceFragmentMain);
-  ready_ = surface_.build("surface", shaders::kSurfaceVertex, surfaceFragment.c_str()) &&
-           shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
-           sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
-           particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment) &&
-           lines_.build("lines", shaders::kLineVertex, shaders::kLineFragment) &&
-           text_.build("text", shaders::kTextVertex, shaders::kTextFragment) &&
-           tint_.build("tint", shaders::kTintVertex, shaders::kTintFragment) && terrains_.build();
+  ready_ =
+      surface_.build("surface", shaders::kSurfaceVertex, surfaceFragment.c_str()) &&
+      shadow_.build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
+      sky_.build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
+      particles_.build("particles", shaders::kParticleVertex, shaders::kParticleFragment) &&
+      lines_.build("lines", shaders::kLineVertex, shaders::kLineFragment) &&
+      text_.build("text", shaders::kTextVertex,
+                  sceneLight::foggedShader(shaders::kTextFragmentHead, shaders::kTextFragmentBody)
+                      .c_str()) &&
+      tint_.build("tint", shaders::kTintVertex, shaders::kTintFragment) && terrains_.build();
   glGenVertexArrays(1, &emptyVao_);
 
   // The sun's depth picture, compared in the lookup (hardware-filtered shadow edges).
@@ -392,6 +395,7 @@ void SceneDrawer::drawTexts(const CameraView& view) {
   glDisable(GL_CULL_FACE);
   text_.use();
   text_.set("uAtlas", 0);
+  sceneLight::setFog(text_, plan_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas);
   glBindVertexArray(textVao_);
@@ -405,7 +409,9 @@ void SceneDrawer::drawTexts(const CameraView& view) {
     if (textQuads_.vertices.empty()) {
       continue;
     }
-    text_.set("uModelViewProjection", viewProjection * t->transform().localToWorld());
+    const Mat4 model = t->transform().localToWorld();
+    text_.set("uModelViewProjection", viewProjection * model);
+    text_.set("uModelView", view.view * model);
     text_.set("uColor", t->color);
     glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
     glBufferData(GL_ARRAY_BUFFER,

@@ -20,9 +20,6 @@ uniform int uLampCount;
 uniform vec4 uLampPositionRange[4];
 uniform vec3 uLampColor[4];
 uniform vec3 uCameraPosition;
-uniform bool uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 
 float sunVisibility(vec3 normal) {
   vec3 p = vSunPosition.xyz / vSunPosition.w * 0.5 + 0.5;
@@ -57,6 +54,13 @@ vec3 lightAt(vec3 normal) {
   }
   return light;
 }
+)";
+
+// Distance fog, also for what is not lit (3-D text).
+const char* const kFog = R"(
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 
 vec3 fogged(vec3 color, float viewDistance) {
   if (!uFog) {
@@ -74,7 +78,18 @@ Vec3 rgb(const Color& c) {
 }  // namespace
 
 std::string fragmentShader(const char* head, const char* body) {
-  return std::string(head) + kLight + body;
+  return std::string(head) + kLight + kFog + body;
+}
+
+std::string foggedShader(const char* head, const char* body) {
+  return std::string(head) + kFog + body;
+}
+
+void setFog(GlProgram& program, const FramePlan& plan) {
+  const RenderSettings& s = plan.settings;
+  program.set("uFog", s.fog ? 1 : 0);
+  program.set("uFogColor", rgb(s.fogColor));
+  program.set("uFogRange", Vec2{s.fogStart, s.fogEnd});
 }
 
 void setUniforms(GlProgram& program, const CameraView& view, const FramePlan& plan,
@@ -84,9 +99,7 @@ void setUniforms(GlProgram& program, const CameraView& view, const FramePlan& pl
   program.set("uSunViewProjection", plan.sunViewProjection);
   program.set("uCameraPosition", view.position);
   program.set("uAmbient", rgb(s.ambientLight));
-  program.set("uFog", s.fog ? 1 : 0);
-  program.set("uFogColor", rgb(s.fogColor));
-  program.set("uFogRange", Vec2{s.fogStart, s.fogEnd});
+  setFog(program, plan);
   program.set("uHasSun", plan.sun ? 1 : 0);
   if (plan.sun) {
     program.set("uSunDirection", plan.sun->direction);

@@ -21,6 +21,13 @@ namespace sceneLight {
 /// `body` (its main).
 std::string fragmentShader(const char* head, const char* body);
 
+/// A fragment shader of `head`, the fog's uniforms and `fogged(color, viewDistance)`, then
+/// `body`: for what is fogged but not lit.
+std::string foggedShader(const char* head, const char* body);
+
+/// Sets the fog's uniforms of `program` (in use) from the scene's settings.
+void setFog(GlProgram& program, const FramePlan& plan);
+
 /// Sets the light's uniforms of `program` (in use) for one camera: the view, the sun and
 /// its shadow map on texture unit `shadowUnit`, ambient light, lamps and fog.
 /// `uShadows` is left to the caller, which knows what receives shadows.

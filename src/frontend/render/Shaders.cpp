@@ -143,21 +143,29 @@ const char* const kTextVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 uniform mat4 uModelViewProjection;
+uniform mat4 uModelView;
 out vec2 vUv;
+out float vViewDistance;
 void main() {
   vUv = aUv;
+  vViewDistance = length((uModelView * vec4(aPosition, 1.0)).xyz);
   gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kTextFragment = R"(#version 330 core
+// With the scene's fog (sceneLight::foggedShader puts it between the two).
+const char* const kTextFragmentHead = R"(#version 330 core
 in vec2 vUv;
+in float vViewDistance;
 uniform sampler2D uAtlas;
 uniform vec4 uColor;
 out vec4 fragColor;
+)";
+
+const char* const kTextFragmentBody = R"(
 void main() {
   vec4 glyph = texture(uAtlas, vUv);
-  fragColor = vec4(uColor.rgb * glyph.rgb, uColor.a * glyph.a);
+  fragColor = vec4(fogged(uColor.rgb * glyph.rgb, vViewDistance), uColor.a * glyph.a);
 }
 )";
 

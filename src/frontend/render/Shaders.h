@@ -24,7 +24,8 @@ extern const char* const kLineVertex;
 extern const char* const kLineFragment;
 /// 3-D text: glyph squares from the interface's font atlas (its alpha) in one colour.
 extern const char* const kTextVertex;
-extern const char* const kTextFragment;
+extern const char* const kTextFragmentHead;
+extern const char* const kTextFragmentBody;
 /// A flat colour over a camera's picture, multiplied in (the death tint).
 extern const char* const kTintVertex;
 extern const char* const kTintFragment;
