@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mission/GP_manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "player/FPSPlayer.h"
 #include "state/PlayerPref.h"
 
@@ -25,6 +28,8 @@ constexpr float kUsePressTime = 0.07f;
 constexpr float kUseRestTime = 1;
 // A grenade throw request lasts this long.
 constexpr float kGrenadePulse = 0.1f;
+// Root objects of the characters automatic fire shoots at.
+constexpr std::string_view kAutoFireTargets[] = {"Enemy", "MachineGun", "Suicider"};
 
 float buttonAxis(bool positive, bool negative) {
   return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
@@ -162,6 +167,39 @@ void InputControl::readControls() {
 
 void InputControl::autoFireRay() {
   autoFireHeld_ = false;
+  const Camera* camera = Camera::main(engine());
+  Physics* physics = engine().service<Physics>();
+  if (camera == nullptr || physics == nullptr || PlayerPref::Range_AutoFire <= 0) {
+    return;
+  }
+  // The camera sits inside the player's own body, which the ray looks past.
+  const uint32_t notThePlayer = ~(1u << object().layer());
+  const Transform& view = camera->transform();
+  const std::optional<RaycastHit> hit =
+      physics->raycast(view.position(), view.forward(),
+                       static_cast<float>(PlayerPref::Range_AutoFire), notThePlayer);
+  if (!hit || hit->transform == nullptr) {
+    return;
+  }
+  const FPSPlayer* player = object().component<FPSPlayer>();
+  GP_manager* manager = player != nullptr ? player->Ob_GPmanaer.get() : nullptr;
+  const std::string& target = hit->transform->root().object().name();
+  if (std::find(std::begin(kAutoFireTargets), std::end(kAutoFireTargets), target) ==
+      std::end(kAutoFireTargets)) {
+    if (manager != nullptr) {
+      manager->CrossHairColer_white();
+    }
+    return;
+  }
+  // Guns that aim for themselves (the scoped rifle, the knife) never fire on their own.
+  const std::string& weapon = PlayerPref::CurrentWeaponName;
+  if (weapon != "Sniper" && weapon != "Knife" && PlayerPref::AutoFire) {
+    autoFireHeld_ = true;
+    firePress = true;
+  }
+  if (manager != nullptr) {
+    manager->CrossHairColer_red();
+  }
 }
 
 void InputControl::pickup() {
@@ -188,14 +226,18 @@ void InputControl::grenadethrougDelay() {
   grenadeHold = false;
 }
 
+// The on-screen fire button's two halves. Their names read the wrong way round, but the
+// touch layouts bind them as they stand: delayfirefalse presses, delyfiretrue lets go.
 void InputControl::delyfiretrue() {
-  screenFireHeld_ = true;
-  fireHold = true;
+  screenFireHeld_ = false;
+  fireHold = false;
+  firePress = false;
 }
 
 void InputControl::delayfirefalse() {
-  screenFireHeld_ = false;
-  fireHold = false;
+  screenFireHeld_ = true;
+  fireHold = true;
+  firePress = true;
 }
 
 }  // namespace rl

@@ -140,8 +140,10 @@ class InputControl : public Component {
   static float accelerateLook(float deflection, float smoothDelta);
 
  private:
-  /// The automatic-fire ray: aims along the view and holds fire while an enemy is under
-  /// the reticle within `range`. The weapons bring it; until then it holds nothing.
+  /// The automatic-fire ray: along the view, within `range`, a character named "Enemy",
+  /// "MachineGun" or "Suicider" under the reticle holds fire (not with the "Sniper" or the
+  /// "Knife", nor with the setting off) and turns the mission's crosshair red; anything
+  /// else turns it white.
   void autoFireRay();
 
   uint64_t readFrame_ = 0;

@@ -257,14 +257,60 @@ TEST_F(InputControlTest, TheRangeIsPublishedAndARestartOnlyLetsGoOfFire) {
   EXPECT_TRUE(controls().jumpHold);
 }
 
+// The touch layouts bind the button's halves by their names as they stand:
+// delayfirefalse presses, delyfiretrue lets go.
 TEST_F(InputControlTest, TheOnScreenFireButtonHoldsFireUntilLetGo) {
   loadRange();
-  controls().delyfiretrue();
+  controls().delayfirefalse();
+  EXPECT_TRUE(controls().firePress);
   engine.frame();
   EXPECT_TRUE(controls().fireHold);
-  controls().delayfirefalse();
+  controls().delyfiretrue();
+  EXPECT_FALSE(controls().firePress);
   engine.frame();
   EXPECT_FALSE(controls().fireHold);
+}
+
+// Automatic fire holds the trigger while a character the game shoots at is under the
+// reticle: found by the name of the hit collider's root, within the range, not with the
+// scoped rifle or the knife, and only with the setting on.
+TEST_F(InputControlTest, AutomaticFireShootsAtCharactersUnderTheReticle) {
+  struct Case {
+    const char* what;
+    const char* root;
+    float distance;
+    const char* weapon;
+    bool autoFire;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"an enemy's head", "Enemy", 10, "M4", true, true},
+      {"a machine gunner", "MachineGun", 10, "M4", true, true},
+      {"a suicide attacker", "Suicider", 10, "AK47", true, true},
+      {"a crate", "Crate", 10, "M4", true, false},
+      {"an enemy out of range", "Enemy", 40, "M4", true, false},
+      {"the scoped rifle", "Enemy", 10, "Sniper", true, false},
+      {"the knife", "Enemy", 10, "Knife", true, false},
+      {"the setting off", "Enemy", 10, "M4", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Range range;
+    // The target's collider is a child of the root the rule reads, as hit locations are.
+    range.extraObjects = std::string(R"({"name": ")") + c.root + R"(", "position": [0, 1.9, )" +
+                         std::to_string(c.distance) +
+                         R"(], "children": [{"name": "Head", "layer": 13, "components": [
+          {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]}]})";
+    loadRange(range);
+    controls().range = 30;
+    PlayerPref::CurrentWeaponName = c.weapon;
+    PlayerPref::AutoFire = c.autoFire;
+    engine.frame();
+    EXPECT_EQ(controls().fireHold, c.fires);
+    EXPECT_EQ(controls().firePress, c.fires);
+  }
+  PlayerPref::AutoFire = true;
+  PlayerPref::CurrentWeaponName.clear();
 }
 
 }  // namespace
