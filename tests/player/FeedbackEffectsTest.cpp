@@ -126,7 +126,8 @@ TEST_F(FeedbackEffectsTest, AShellSoundsAtItsFirstLandingOnlyAndGoesBackToThePoo
         copy->component<ShellEjection>()->shellSounds.clear();
       }
     }
-    ShellEjection& shell = eject({0, 0.4f, 0}, {.shellDuration = 2, .shellRBPoolIndex = kShellEntry});
+    ShellEjection& shell =
+        eject({0, 0.4f, 0}, {.shellDuration = 2, .shellRBPoolIndex = kShellEntry});
     BounceCount& bounces = shell.object().addComponent<BounceCount>();
     // Three drops onto the floor, each a fresh contact.
     for (int drop = 0; drop < 3; ++drop) {

@@ -49,7 +49,7 @@ TEST_F(GunTemplatesTest, EveryModelHasItsPartsHangsOnTheWeaponLayerAndIsOfRealSi
   } kModels[] = {
       {"GunSniper", {"Muzzle", "ShellPort", "Magazine", "Scope", "Bolt"}, 1.0f, 1.25f, 0.3f, true},
       {"GunM4", {"Muzzle", "ShellPort", "Magazine"}, 0.75f, 0.95f, 0.35f, true},
-      {"GunAK47", {"Muzzle", "ShellPort", "Magazine"}, 0.8f, 0.95f, 0.35f, true},
+      {"GunAK47", {"Muzzle", "ShellPort", "Magazine", "Bolt"}, 0.8f, 0.95f, 0.35f, true},
       {"GunShotgun", {"Muzzle", "ShellPort", "Magazine", "Pump"}, 0.9f, 1.1f, 0.25f, true},
       {"GunMP5", {"Muzzle", "ShellPort", "Magazine"}, 0.55f, 0.75f, 0.35f, true},
       {"GunM1911", {"Muzzle", "ShellPort", "Magazine", "Slide"}, 0.19f, 0.24f, 0.17f, true},

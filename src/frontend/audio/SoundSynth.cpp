@@ -197,7 +197,8 @@ void foliageRustle(SynthBuffer& s) {
                     .gain = 0.35f * gain});
     gain *= 0.75f;
   }
-  s.grains(Grains{.start = 0.05f, .span = 0.4f, .count = 4, .decay = 0.004f, .low = 600, .high = 4000});
+  s.grains(
+      Grains{.start = 0.05f, .span = 0.4f, .count = 4, .decay = 0.004f, .low = 600, .high = 4000});
 }
 
 void fenceRustle(SynthBuffer& s) {
