@@ -98,23 +98,40 @@ TEST_F(GunTemplatesTest, EveryModelHasItsPartsHangsOnTheWeaponLayerAndIsOfRealSi
 }
 
 TEST_F(GunTemplatesTest, ShellsFlyOnTheirOwnLayerPastThePlayerAndMarksAreBareDecals) {
-  SceneObject& shell = *engine.spawn(*engine.templates().get("Shell"), Vec3(0), kIdentity);
-  EXPECT_NE(shell.component<RigidBody>(), nullptr);
-  EXPECT_NE(shell.component<Collider>(), nullptr);
-  EXPECT_NE(shell.component<ShellEjection>(), nullptr);
-  EXPECT_FALSE(shell.component<ShellEjection>()->shellSounds.empty());
-  EXPECT_LT(meshBounds(shell).extents.y * 2, 0.06f) << "a small case";
-  // The player switches off the shells' contacts with its body, parts and lean collider.
+  const struct {
+    const char* name;
+    const char* sound;
+    float maxLength;
+  } kShells[] = {{"Shell", "shell_drop", 0.05f}, {"ShellShotgun", "shell_drop_shotgun", 0.08f}};
   const FPSPlayer player;
-  for (int playerLayer : {11, 12, 20}) {
-    const bool ignored = std::any_of(
-        player.ignoredLayerPairs.begin(), player.ignoredLayerPairs.end(), [&](const auto& p) {
-          return (p.layerA == shell.layer() && p.layerB == playerLayer) ||
-                 (p.layerB == shell.layer() && p.layerA == playerLayer);
-        });
-    EXPECT_TRUE(ignored) << "shell layer " << shell.layer() << " against " << playerLayer;
+  for (const auto& k : kShells) {
+    SCOPED_TRACE(k.name);
+    LogCapture log;
+    SceneObject& shell = *engine.spawn(*engine.templates().get(k.name), Vec3(0), kIdentity);
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
+    EXPECT_NE(shell.component<RigidBody>(), nullptr);
+    EXPECT_NE(shell.component<Collider>(), nullptr);
+    const ShellEjection* ejection = shell.component<ShellEjection>();
+    ASSERT_NE(ejection, nullptr);
+    ASSERT_EQ(ejection->shellSounds.size(), 1u);
+    EXPECT_EQ(ejection->shellSounds[0]->name, k.sound);
+    EXPECT_LT(meshBounds(shell).extents.y * 2, k.maxLength) << "a small case";
+    std::vector<SceneObject*> tree;
+    collectTree(shell, tree);
+    for (const SceneObject* o : tree) {
+      EXPECT_EQ(o->layer(), shell.layer()) << o->path();
+    }
+    EXPECT_NE(shell.layer(), kWeaponLayer) << "a shell on the ground is not drawn over walls";
+    // The player switches off the shells' contacts with its body, parts and lean collider.
+    for (int playerLayer : {11, 12, 20}) {
+      const bool ignored = std::any_of(
+          player.ignoredLayerPairs.begin(), player.ignoredLayerPairs.end(), [&](const auto& p) {
+            return (p.layerA == shell.layer() && p.layerB == playerLayer) ||
+                   (p.layerB == shell.layer() && p.layerA == playerLayer);
+          });
+      EXPECT_TRUE(ignored) << "shell layer " << shell.layer() << " against " << playerLayer;
+    }
   }
-  EXPECT_NE(shell.layer(), kWeaponLayer) << "a shell on the ground is not drawn over walls";
 
   SceneObject& mark = *engine.spawn(*engine.templates().get("BulletMark"), Vec3(0), kIdentity);
   EXPECT_EQ(mark.layer(), 0);
