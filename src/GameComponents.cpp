@@ -14,6 +14,8 @@
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
+#include "player/FenceRustle.h"
+#include "player/FoliageRustle.h"
 #include "player/Footsteps.h"
 #include "player/HorizontalBob.h"
 #include "player/InputControl.h"
@@ -22,6 +24,7 @@
 #include "player/LevelFade.h"
 #include "player/PainFade.h"
 #include "player/PlayerWeapons.h"
+#include "player/ShellEjection.h"
 #include "player/SmoothMouseLook.h"
 #include "player/VerticalBob.h"
 #include "player/VisibleBody.h"
@@ -52,6 +55,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<LeanColliderDamage>();
   registry.add<PainFade>();
   registry.add<LevelFade>();
+  registry.add<ShellEjection>();
+  registry.add<FoliageRustle>();
+  registry.add<FenceRustle>();
   registry.add<WeaponBehavior>();
   registry.add<PlayerWeapons>();
   registry.add<HealthPickup>();

@@ -121,9 +121,11 @@ class FPSPlayer : public Component {
   /// The in-game menu the menu control shows and hides; none leaves it to the scene.
   Ref<SceneObject> menuObj;
   /// Layer pairs whose contacts are switched off at start: the player's body against
-  /// itself and its parts, the weapon against the world the weapon camera draws it in.
-  std::vector<IgnoredLayerPair> ignoredLayerPairs{{11, 12}, {12, 12}, {8, 2}, {8, 13},
-                                                  {8, 12},  {8, 11},  {8, 10}};
+  /// itself and its parts, the weapon against the world the weapon camera draws it in,
+  /// and ejected shells (layer 9) against the player's body, its parts and its lean
+  /// collider, so the cases fall past the player.
+  std::vector<IgnoredLayerPair> ignoredLayerPairs{{11, 12}, {12, 12}, {8, 2},  {8, 13}, {8, 12},
+                                                  {8, 11},  {8, 10},  {9, 11}, {9, 12}, {9, 20}};
   /// At start the player's parent object hands its children to the top of the scene and
   /// is removed (a placed rig of several objects comes apart into its parts).
   bool releaseParentAtStart = true;

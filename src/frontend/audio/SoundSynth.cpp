@@ -160,6 +160,60 @@ void shellDrop(SynthBuffer& s) {
   }
 }
 
+void shellDropShotgun(SynthBuffer& s) {
+  // A plastic hull: a dull knock of the brass base and the tube, fewer and shorter
+  // bounces than a rifle case.
+  const std::array<float, 3> times = {0.0f, 0.11f, 0.18f};
+  float gain = 1;
+  for (float t : times) {
+    const float detune = s.random(0.95f, 1.05f);
+    s.noise(Noise{.start = t, .decay = 0.006f, .low = 400, .high = 3500, .gain = 0.7f * gain});
+    s.ring(Ring{.start = t, .freq = 820 * detune, .decay = 0.018f, .gain = 0.5f * gain});
+    s.ring(Ring{.start = t, .freq = 2300 * detune, .decay = 0.01f, .gain = 0.25f * gain});
+    gain *= 0.5f;
+  }
+}
+
+// ---- brushing past things ------------------------------------------------------------
+
+void foliageRustle(SynthBuffer& s) {
+  // Leaves swept aside: swells of bright hiss with the snaps of small twigs in them.
+  const std::array<float, 3> swells = {0.0f, 0.18f, 0.36f};
+  float gain = 1;
+  for (float t : swells) {
+    s.noise(Noise{.start = t + s.random(0, 0.03f),
+                  .attack = 0.07f,
+                  .decay = 0.12f,
+                  .low = 1800,
+                  .high = 9000,
+                  .highTo = 6000,
+                  .gain = 0.6f * gain});
+    s.grains(Grains{.start = t,
+                    .span = 0.2f,
+                    .count = 14,
+                    .decay = 0.002f,
+                    .low = 2000,
+                    .high = 11000,
+                    .gain = 0.35f * gain});
+    gain *= 0.75f;
+  }
+  s.grains(
+      Grains{.start = 0.05f, .span = 0.4f, .count = 4, .decay = 0.004f, .low = 600, .high = 4000});
+}
+
+void fenceRustle(SynthBuffer& s) {
+  // A wire fence shaken: many small clinks of wire on wire and posts, dying away, over
+  // the dull shake of the mesh.
+  s.noise(Noise{.attack = 0.02f, .decay = 0.2f, .low = 150, .high = 1200, .gain = 0.4f});
+  for (int i = 0; i < 26; ++i) {
+    const float t = 0.6f * static_cast<float>(i) / 26 + s.random(0, 0.02f);
+    const float fade = 1 - static_cast<float>(i) / 30;
+    s.ring(Ring{.start = t, .freq = s.random(1900, 4200), .decay = 0.03f, .gain = 0.3f * fade});
+    s.ring(Ring{.start = t, .freq = s.random(5200, 7800), .decay = 0.015f, .gain = 0.15f * fade});
+    s.noise(Noise{.start = t, .decay = 0.002f, .low = 2500, .gain = 0.2f * fade});
+  }
+}
+
 // ---- footsteps -----------------------------------------------------------------------
 // A step is the heel and then the rest of the foot; the surface gives its colour.
 
@@ -663,6 +717,9 @@ constexpr std::array kRecipes = {
     SoundRecipe{"reload_pump", 0.45f, kEffects, false, reloadPump, 0.75f},
     SoundRecipe{"reload_shell", 0.25f, kEffects, false, reloadShell, 0.6f},
     SoundRecipe{"shell_drop", 0.5f, kEffects, false, shellDrop, 0.4f},
+    SoundRecipe{"shell_drop_shotgun", 0.4f, kEffects, false, shellDropShotgun, 0.4f},
+    SoundRecipe{"foliage_rustle", 0.8f, kEffects, false, foliageRustle, 0.4f},
+    SoundRecipe{"fence_rustle", 0.9f, kEffects, false, fenceRustle, 0.45f},
     SoundRecipe{"footstep_concrete", 0.3f, kEffects, false, footstepConcrete, 0.45f},
     SoundRecipe{"footstep_dirt", 0.3f, kEffects, false, footstepDirt, 0.45f},
     SoundRecipe{"footstep_grass", 0.3f, kEffects, false, footstepGrass, 0.35f},

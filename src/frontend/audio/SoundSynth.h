@@ -29,7 +29,8 @@ struct SoundRecipe {
 };
 
 /// The game's own sounds, made from noise, tones and damped rings: a shot per gun kind,
-/// dry fire, reload steps, the shell drop, footsteps per surface, the player's pain, death,
+/// dry fire, reload steps, the shell drops (a rifle case, a shotgun hull), footsteps per surface,
+/// foliage and fence rustles, the player's pain, death,
 /// jump, landings per surface and breath, the bullet-time whooshes and the hit-marker tick,
 /// impacts per surface tag, the explosion, the bomb beep, the interface's swipe and counting tick,
 /// the head-shot ding and the mission music. Every sound comes from a random source seeded by its
