@@ -28,7 +28,7 @@ std::optional<std::string> readPosition(Runner& r, const Words& a) {
     return std::nullopt;
   }
   const Vec3 p = object->transform().position();
-  return fmt::format("{:.2f} {:.2f} {:.2f}", p.x, p.y, p.z);
+  return fmt::format("{:.3f} {:.3f} {:.3f}", p.x, p.y, p.z);
 }
 
 std::optional<std::string> readHeight(Runner& r, const Words& a) {
