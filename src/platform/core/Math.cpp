@@ -140,9 +140,11 @@ float moveTowards(float current, float target, float maxDelta) {
 
 namespace {
 
-/// A well-mixed number for a lattice point of the noise.
-uint32_t noiseHash(int32_t x, int32_t y) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x85EBCA6Bu;
+/// A well-mixed 32-bit number for a lattice point and a seed (integer arithmetic only,
+/// so every machine draws the same noise).
+uint32_t latticeHash(int32_t x, int32_t y, uint32_t seed) {
+  uint32_t h = seed * 0x9E3779B9u;
+  h ^= static_cast<uint32_t>(x) * 0x85EBCA6Bu;
   h = (h << 13) | (h >> 19);
   h ^= static_cast<uint32_t>(y) * 0xC2B2AE35u;
   h ^= h >> 16;
@@ -153,12 +155,15 @@ uint32_t noiseHash(int32_t x, int32_t y) {
   return h;
 }
 
-/// The lattice point's gradient (one of eight directions) dotted with the offset from it.
-float latticeDot(int32_t x, int32_t y, float dx, float dy) {
-  static constexpr float kDirections[8][2] = {
-      {1, 0},  {0.70711f, 0.70711f},   {0, 1},  {-0.70711f, 0.70711f},
-      {-1, 0}, {-0.70711f, -0.70711f}, {0, -1}, {0.70711f, -0.70711f}};
-  const float* g = kDirections[noiseHash(x, y) >> 29];
+/// Dot product of the lattice point's gradient (one of sixteen directions round the
+/// circle) with the offset from it.
+float gradientDot(int32_t x, int32_t y, uint32_t seed, float dx, float dy) {
+  static constexpr float kDirections[16][2] = {
+      {1.0f, 0.0f},  {0.92388f, 0.38268f},   {0.70711f, 0.70711f},   {0.38268f, 0.92388f},
+      {0.0f, 1.0f},  {-0.38268f, 0.92388f},  {-0.70711f, 0.70711f},  {-0.92388f, 0.38268f},
+      {-1.0f, 0.0f}, {-0.92388f, -0.38268f}, {-0.70711f, -0.70711f}, {-0.38268f, -0.92388f},
+      {0.0f, -1.0f}, {0.38268f, -0.92388f},  {0.70711f, -0.70711f},  {0.92388f, -0.38268f}};
+  const float* g = kDirections[latticeHash(x, y, seed) >> 28];
   return g[0] * dx + g[1] * dy;
 }
 
@@ -168,6 +173,21 @@ float fadeCurve(float t) {
 
 }  // namespace
 
+float gradientNoise(float x, float y, uint32_t seed) {
+  const float fx = std::floor(x), fy = std::floor(y);
+  const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+  const float dx = x - fx, dy = y - fy;
+  const float n00 = gradientDot(ix, iy, seed, dx, dy);
+  const float n10 = gradientDot(ix + 1, iy, seed, dx - 1, dy);
+  const float n01 = gradientDot(ix, iy + 1, seed, dx, dy - 1);
+  const float n11 = gradientDot(ix + 1, iy + 1, seed, dx - 1, dy - 1);
+  const float u = fadeCurve(dx), v = fadeCurve(dy);
+  const float near = n00 + u * (n10 - n00);
+  const float far = n01 + u * (n11 - n01);
+  // Two-dimensional gradient noise stays within ±√½; stretch it to about ±1.
+  return 1.41421f * (near + v * (far - near));
+}
+
 float perlinNoise(float x, float y) {
   if (!std::isfinite(x) || !std::isfinite(y)) {
     return 0.5f;
@@ -175,19 +195,7 @@ float perlinNoise(float x, float y) {
   // Far points wrap round; the noise has no seams at that scale that anyone would see.
   x = std::fmod(x, 65536.0f);
   y = std::fmod(y, 65536.0f);
-  const float fx = std::floor(x), fy = std::floor(y);
-  const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
-  const float dx = x - fx, dy = y - fy;
-  const float n00 = latticeDot(ix, iy, dx, dy);
-  const float n10 = latticeDot(ix + 1, iy, dx - 1, dy);
-  const float n01 = latticeDot(ix, iy + 1, dx, dy - 1);
-  const float n11 = latticeDot(ix + 1, iy + 1, dx - 1, dy - 1);
-  const float u = fadeCurve(dx), v = fadeCurve(dy);
-  const float near = n00 + u * (n10 - n00);
-  const float far = n01 + u * (n11 - n01);
-  // Two-dimensional gradient noise stays within ±√½.
-  const float n = 1.41421f * (near + v * (far - near));
-  return std::clamp(0.5f + 0.5f * n, 0.0f, 1.0f);
+  return std::clamp(0.5f + 0.5f * gradientNoise(x, y, 0), 0.0f, 1.0f);
 }
 
 }  // namespace rl

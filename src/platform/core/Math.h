@@ -5,6 +5,7 @@
 #ifndef GLM_FORCE_XYZW_ONLY
 #define GLM_FORCE_XYZW_ONLY
 #endif
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -59,8 +60,11 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
                 float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 /// `current` moved toward `target` by at most `maxDelta`.
 float moveTowards(float current, float target, float maxDelta);
-/// Smooth two-dimensional gradient noise in 0..1: the same point always gives the same
-/// value, neighbouring points give neighbouring values, and whole-number points give 0.5.
+/// Smooth two-dimensional gradient noise of about -1..1 for a seed (the ground's relief
+/// and the view's bob draw on it): the same point always gives the same value,
+/// neighbouring points give neighbouring values, and whole-number points give 0.
+float gradientNoise(float x, float y, uint32_t seed);
+/// The same noise (seed 0) in 0..1; whole-number points give 0.5.
 float perlinNoise(float x, float y);
 
 /// a + b, held at the ends of int's range instead of wrapping round: a counter or balance
