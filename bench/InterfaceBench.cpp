@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
-#include "app/Bootstrap.h"
+#include "BenchGame.h"
 #include "frontend/ui/CanvasDrawer.h"
 #include "frontend/ui/InterfaceScale.h"
 #include "frontend/ui/UiFonts.h"
@@ -17,12 +17,9 @@ namespace rl {
 namespace {
 
 void BM_MissionHudDrawList(benchmark::State& state) {
-  LaunchOptions options;
-  options.platform.memorySave = true;
-  options.platform.language = "en";
-  Engine engine(EngineConfig{options.dataRoot, 1});
-  bootstrap(engine, options);
-  if (!engine.scenes().readIndex() || !engine.scenes().loadScene(1)) {
+  bench::BenchGame game;
+  Engine& engine = game.engine;
+  if (!game.loadMission(1)) {
     state.SkipWithError("mission 1 does not load");
     return;
   }
@@ -36,7 +33,7 @@ void BM_MissionHudDrawList(benchmark::State& state) {
   io.DisplaySize = ImVec2{1280, 720};
   io.DeltaTime = 1.0f / 60;
   UiFonts fonts;
-  fonts.load(*io.Fonts, UiFonts::systemFiles(), UiFonts::charactersOf(options.dataRoot));
+  fonts.load(*io.Fonts, UiFonts::systemFiles(), UiFonts::charactersOf(game.options.dataRoot));
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "app/Bootstrap.h"
+#include "BenchGame.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -19,12 +19,9 @@ namespace rl {
 namespace {
 
 void BM_PlayerFrame(benchmark::State& state) {
-  LaunchOptions options;
-  options.platform.memorySave = true;
-  options.platform.language = "en";
-  Engine engine(EngineConfig{options.dataRoot, 1});
-  bootstrap(engine, options);
-  if (!engine.scenes().readIndex() || !engine.scenes().loadScene(1)) {
+  bench::BenchGame game;
+  Engine& engine = game.engine;
+  if (!game.loadMission(1)) {
     state.SkipWithError("mission 1 does not load");
     return;
   }
