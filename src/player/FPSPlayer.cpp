@@ -193,13 +193,18 @@ void FPSPlayer::makeDisplays() {
   canvas.sortingOrder = kPlayerHudOrder;
   canvas.raycasterEnabled = false;
 
-  SceneObject& health = engine().createObject("Health", &hud);
-  centredRect(health, healthTextAnchor, Vec2{120, 40});
-  Text& healthLabel = health.addComponent<Text>();
-  healthLabel.color = healthTextColor;
-  healthLabel.fontSize = 28;
-  healthLabel.alignment = Text::Alignment::MiddleCenter;
-  healthText = &healthLabel;
+  if (Text* scenes = healthDisplay.get()) {
+    healthText = scenes;
+    healthTextColor = scenes->color;
+  } else {
+    SceneObject& health = engine().createObject("Health", &hud);
+    centredRect(health, healthTextAnchor, Vec2{120, 40});
+    Text& healthLabel = health.addComponent<Text>();
+    healthLabel.color = healthTextColor;
+    healthLabel.fontSize = 28;
+    healthLabel.alignment = Text::Alignment::MiddleCenter;
+    healthText = &healthLabel;
+  }
 
   if (!helpText.empty()) {
     SceneObject& help = engine().createObject("Help", &hud);

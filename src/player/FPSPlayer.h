@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Text.h"
 
 namespace rl {
 
@@ -17,7 +18,6 @@ class Image;
 class InputControl;
 class Ironsights;
 class PlayerWeapons;
-class Text;
 class Transform;
 class WeaponBehavior;
 
@@ -115,6 +115,9 @@ class FPSPlayer : public Component {
   float reticleSize = 0.04f;
   /// Where the health text sits, as a fraction of the screen (0,0 bottom-left).
   Vec2 healthTextAnchor{0.08f, 0.06f};
+  /// The scene's own health figure (a mission's HUD text). When set, the player writes its
+  /// hit points there instead of making a text of its own, and takes its colour as normal.
+  Ref<Text> healthDisplay;
   Color healthTextColor{1, 1, 1, 1};
   /// Help shown and hidden by the help control; empty makes no help text.
   std::string helpText;
@@ -224,6 +227,7 @@ class FPSPlayer : public Component {
     v("reticleSize", reticleSize);
     v("healthTextAnchor", healthTextAnchor);
     v("healthTextColor", healthTextColor);
+    v("healthDisplay", healthDisplay);
     v("helpText", helpText);
     v("menuObj", menuObj);
     v("ignoredLayerPairs", ignoredLayerPairs);

@@ -26,10 +26,18 @@ TEST_F(FPSPlayerTest, TheMissionFindsThePlayerThroughTheMainCamerasRig) {
 
 TEST_F(FPSPlayerTest, DamageLowersHitPointsAndTheHealthBarFollows) {
   startMission1();
+  const Text& figure = *hud("TxtHealth").component<Text>();
+  const Color normal = figure.color;
+  EXPECT_EQ(figure.text, "100") << "the mission's own health figure is the player's";
   player().ApplyDamage(61.5f);
   EXPECT_FLOAT_EQ(player().hitPoints, 38.5f);
   EXPECT_EQ(PlayerPref::Health, 38);
   EXPECT_TRUE(shown("powerbar/bar_glow"));
+  EXPECT_EQ(figure.text, "38");
+  EXPECT_NE(figure.color, normal) << "low health shows in warning colours";
+  player().HealPlayer(40);
+  EXPECT_EQ(figure.text, "78");
+  EXPECT_EQ(figure.color, normal);
   EXPECT_FALSE(PlayerPref::IsGameOver);
 }
 
