@@ -17,6 +17,7 @@
 #include "player/FenceRustle.h"
 #include "player/FoliageRustle.h"
 #include "player/Footsteps.h"
+#include "player/GunSway.h"
 #include "player/HorizontalBob.h"
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
@@ -31,6 +32,7 @@
 #include "player/WaterZone.h"
 #include "player/WeaponBehavior.h"
 #include "player/WeaponEffects.h"
+#include "player/WeaponPivot.h"
 #include "state/AllMissionInfo.h"
 
 namespace rl {
@@ -42,6 +44,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Target>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
+  registry.add<GunSway>();
+  registry.add<WeaponPivot>();
   registry.add<InputControl>();
   registry.add<FPSRigidBodyWalker>();
   registry.add<SmoothMouseLook>();

@@ -2,24 +2,43 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/data/TemplateStore.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "state/PlayerPref.h"
 
 namespace rl {
 
+bool WeaponEffects::ImpactEffects(const Collider& /*hitcol*/, const Vec3& /*hitPoint*/,
+                                  bool /*NpcAttack*/, bool /*meleeAttack*/,
+                                  const Vec3& /*rayNormal*/) {
+  return true;
+}
+
+void WeaponEffects::BulletMarks(const RaycastHit& /*hit*/, bool /*meleeAttack*/) {}
+
+void WeaponEffects::BulletTracers(const Vec3& /*direction*/, const Vec3& /*position*/,
+                                  float /*tracerDist*/, float /*tracerDistSwim*/,
+                                  bool /*isPlayer*/) {}
+
 void WeaponEffects::ExplosionEffect(const Vec3& position) {
   PlayerPref::isGarnadeThrough = false;
   Log::info("Explosion at ({:.2f}, {:.2f}, {:.2f})", position.x, position.y, position.z);
-  if (explosionTemplate.empty()) {
+  SceneObject* blast = explosion.get();
+  if (blast == nullptr) {
     return;
   }
-  SceneObject* original = engine().templates().get(explosionTemplate);
-  if (!original) {
-    return;  // the template store has named what was wrong
+  blast->setActive(true);
+  blast->transform().setPosition(position);
+  for (ParticleSystem* system : blast->componentsInChildren<ParticleSystem>()) {
+    system->Emit(static_cast<int>(system->emissionRate + 0.5f));
   }
-  if (SceneObject* burst = engine().spawn(*original, position, Quat{1, 0, 0, 0})) {
-    engine().destroy(*burst, explosionLifetime);
-  }
+}
+
+void WeaponEffects::EmitRotatedParticle(ParticleSystem& partSysToRotate,
+                                        const Vec3& /*direction*/) {
+  partSysToRotate.Emit(static_cast<int>(partSysToRotate.emissionRate + 0.5f));
 }
 
 }  // namespace rl

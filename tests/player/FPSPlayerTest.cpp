@@ -2,6 +2,7 @@
 
 #include "mission/MissionFixture.h"
 #include "platform/render/ImageEffect.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "player/CameraControl.h"
 #include "player/PainFade.h"
@@ -114,23 +115,19 @@ TEST_F(FPSPlayerTest, OutsideAMissionThePlayerWorksAlone) {
   EXPECT_TRUE(PlayerPref::IsGameOver);
 }
 
-TEST_F(FPSPlayerTest, AnExplosionIsShownWhereAskedAndClearedAway) {
+TEST_F(FPSPlayerTest, AnExplosionMovesTheOneBlastObjectAndClearsTheGrenadeFlag) {
   startMission1();
-  auto explosions = [&] {
-    size_t count = 0;
-    for (const SceneObject* top : engine.roots()) {
-      count += top->name() == "Explosion" ? 1 : 0;
-    }
-    return count;
-  };
-  object("/FPS Player").component<WeaponEffects>()->ExplosionEffect(Vec3{3, 0, 4});
-  engine.frame();
-  EXPECT_EQ(explosions(), 1u);
-  SceneObject* burst = engine.find("Explosion");
-  ASSERT_NE(burst, nullptr);
-  EXPECT_FLOAT_EQ(burst->transform().position().z, 4);
-  runSeconds(3.1f);
-  EXPECT_EQ(explosions(), 0u);
+  SceneObject& blast = engine.createObject("Blast");
+  ParticleSystem& burst = blast.addComponent<ParticleSystem>();
+  burst.emissionRate = 12;
+  burst.playOnAwake = false;
+  WeaponEffects& effects = *object("/FPS Player").component<WeaponEffects>();
+  effects.explosion = &blast;
+  PlayerPref::isGarnadeThrough = true;
+  effects.ExplosionEffect(Vec3{3, 0, 4});
+  EXPECT_FLOAT_EQ(blast.transform().position().z, 4);
+  EXPECT_EQ(burst.particleCount(), 12);
+  EXPECT_FALSE(PlayerPref::isGarnadeThrough);
 }
 
 TEST_F(FPSPlayerTest, TheMissionEndsOnceHoweverOftenTheDeadAreHit) {
