@@ -86,6 +86,29 @@ void shotSniper(SynthBuffer& s) {
   s.echo(0.32f, 0.35f, 3, 0.45f);
 }
 
+void shotAk47(SynthBuffer& s) {
+  // Heavier and lower than the rifle: a darker crack, a deeper thump and more body in the
+  // tail.
+  shot(s, {.crack = 1.0f,
+           .crackTop = 9000,
+           .thumpFrom = 120,
+           .thumpGain = 1.05f,
+           .tailDecay = 0.13f,
+           .tailTop = 1700});
+  s.noise(Noise{.attack = 0.003f, .decay = 0.07f, .low = 60, .high = 700, .gain = 0.6f});
+}
+
+void shotPistolLight(SynthBuffer& s) {
+  // A sharper, lighter pop than the service pistol: bright, little thump, a short tail.
+  shot(s, {.crack = 1.0f,
+           .crackTop = 12500,
+           .thumpFrom = 250,
+           .thumpGain = 0.4f,
+           .tailDecay = 0.045f,
+           .tailTop = 3400});
+  s.noise(Noise{.decay = 0.004f, .low = 3000, .high = 14000, .gain = 0.5f});
+}
+
 // ---- weapon handling -----------------------------------------------------------------
 
 /// A small metal part snapping home: a click and two short rings.
@@ -144,6 +167,93 @@ void reloadShell(SynthBuffer& s) {
   slide(s, 0.0f, 0.06f, 0.3f);
   click(s, 0.06f, 0.7f, 0.8f);
   s.ring(Ring{.start = 0.06f, .freq = 1250, .decay = 0.03f, .gain = 0.3f});
+}
+
+/// Cloth and webbing rubbing: a soft band of noise that swells and fades.
+void cloth(SynthBuffer& s, float start, float length, float low, float high, float gain) {
+  s.noise(Noise{.start = start,
+                .attack = length * 0.45f,
+                .decay = length * 0.3f,
+                .low = low,
+                .high = high,
+                .gain = gain,
+                .length = length});
+}
+
+void weaponReady(SynthBuffer& s) {
+  // A short rack: the action drawn back against its spring and let fly home.
+  click(s, 0.0f, 1.05f, 0.6f);
+  slide(s, 0.01f, 0.09f, 0.45f);
+  click(s, 0.11f, 0.9f, 0.7f);
+  slide(s, 0.15f, 0.05f, 0.35f);
+  click(s, 0.2f, 0.75f, 1.0f);
+  s.tone(Tone{.start = 0.2f, .decay = 0.03f, .from = 230, .to = 160, .gain = 0.45f});
+}
+
+void weaponSwitch(SynthBuffer& s) {
+  // The sling and sleeve brushing as one weapon goes away and the other comes up, and the
+  // click of it settling in the hands.
+  cloth(s, 0.0f, 0.22f, 300, 2400, 0.6f);
+  cloth(s, 0.16f, 0.2f, 500, 3200, 0.45f);
+  click(s, 0.34f, 0.85f, 0.7f);
+}
+
+void sightsUp(SynthBuffer& s) {
+  // The stock coming up to the cheek: a rising shuffle and a faint tick of metal.
+  s.noise(Noise{.attack = 0.07f,
+                .decay = 0.06f,
+                .low = 400,
+                .high = 2000,
+                .lowTo = 700,
+                .highTo = 3600,
+                .gain = 0.6f,
+                .length = 0.14f});
+  click(s, 0.12f, 1.2f, 0.25f);
+}
+
+void sightsDown(SynthBuffer& s) {
+  // The gun lowered again: a falling shuffle, duller and a touch longer.
+  s.noise(Noise{.attack = 0.05f,
+                .decay = 0.08f,
+                .low = 700,
+                .high = 3200,
+                .lowTo = 350,
+                .highTo = 1700,
+                .gain = 0.6f,
+                .length = 0.16f});
+  click(s, 0.02f, 0.8f, 0.15f);
+}
+
+void meleeSwing(SynthBuffer& s) {
+  // A whoosh: air rising in pitch as the arm speeds up and falling as it passes.
+  s.noise(Noise{.attack = 0.1f,
+                .decay = 0.07f,
+                .low = 250,
+                .high = 1200,
+                .lowTo = 900,
+                .highTo = 4200,
+                .gain = 0.8f,
+                .length = 0.16f});
+  s.noise(Noise{.start = 0.12f,
+                .attack = 0.01f,
+                .decay = 0.06f,
+                .low = 900,
+                .high = 4200,
+                .lowTo = 300,
+                .highTo = 1500,
+                .gain = 0.5f});
+}
+
+void grenadePin(SynthBuffer& s) {
+  // The pin scraping out of the fuze with a tick of its ring, then the spoon springing
+  // off with a high ping.
+  slide(s, 0.0f, 0.12f, 0.35f);
+  click(s, 0.12f, 1.4f, 0.6f);
+  s.ring(Ring{.start = 0.13f, .freq = 2900, .decay = 0.05f, .gain = 0.3f});
+  s.noise(Noise{.start = 0.3f, .decay = 0.003f, .low = 2000, .high = 12000, .gain = 0.5f});
+  s.ring(Ring{.start = 0.3f, .freq = 3350, .decay = 0.1f, .gain = 0.55f});
+  s.ring(Ring{.start = 0.3f, .freq = 5480, .decay = 0.06f, .gain = 0.3f});
+  s.ring(Ring{.start = 0.3f, .freq = 8120, .decay = 0.04f, .gain = 0.15f});
 }
 
 void shellDrop(SynthBuffer& s) {
@@ -558,6 +668,68 @@ void explosion(SynthBuffer& s) {
   s.echo(0.45f, 0.3f, 2, 0.5f);
 }
 
+void grenadeBounce(SynthBuffer& s) {
+  // A heavy iron body landing: a dull knock with short, low rings, and a smaller second
+  // bounce.
+  for (const auto [t, gain] :
+       {std::array<float, 2>{0.0f, 1.0f}, std::array<float, 2>{0.16f, 0.4f}}) {
+    s.tone(Tone{.start = t, .decay = 0.025f, .from = 170, .to = 90, .gain = 0.9f * gain});
+    s.noise(Noise{.start = t, .decay = 0.008f, .low = 300, .high = 3000, .gain = 0.7f * gain});
+    s.ring(Ring{
+        .start = t, .freq = 610 * s.random(0.97f, 1.03f), .decay = 0.03f, .gain = 0.4f * gain});
+    s.ring(Ring{
+        .start = t, .freq = 1480 * s.random(0.97f, 1.03f), .decay = 0.018f, .gain = 0.25f * gain});
+  }
+}
+
+void crateBreak(SynthBuffer& s) {
+  // Boards cracking apart: a sharp split, the knock of planks, splinters raining down and
+  // a last creak.
+  s.noise(Noise{.decay = 0.012f, .low = 400, .high = 9000});
+  s.tone(Tone{.decay = 0.05f, .from = 140, .to = 70, .gain = 0.8f});
+  for (int i = 0; i < 7; ++i) {
+    const float t = 0.02f + 0.09f * static_cast<float>(i) + s.random(0, 0.03f);
+    const float fade = 1 - static_cast<float>(i) / 9;
+    s.noise(Noise{.start = t, .decay = 0.006f, .low = 600, .high = 7000, .gain = 0.6f * fade});
+    s.ring(Ring{.start = t, .freq = s.random(220, 420), .decay = 0.05f, .gain = 0.6f * fade});
+    s.ring(Ring{.start = t, .freq = s.random(700, 1200), .decay = 0.03f, .gain = 0.3f * fade});
+  }
+  s.grains(Grains{.start = 0.03f,
+                  .span = 0.6f,
+                  .count = 45,
+                  .decay = 0.003f,
+                  .low = 1500,
+                  .high = 9000,
+                  .gain = 0.35f});
+  s.tone(Tone{.start = 0.55f,
+              .attack = 0.04f,
+              .decay = 0.07f,
+              .from = 480,
+              .to = 390,
+              .glide = 0.1f,
+              .gain = 0.1f,
+              .harmonics = 6});
+}
+
+void plateRing(SynthBuffer& s) {
+  // A steel plate struck by a bullet: a hard clank and a long ring of the plate's own
+  // inharmonic partials, the high ones dying first.
+  s.noise(Noise{.decay = 0.004f, .low = 1500, .high = 14000});
+  s.tone(Tone{.decay = 0.02f, .from = 300, .to = 150, .gain = 0.5f});
+  const std::array<std::array<float, 3>, 6> partials = {{{620, 0.45f, 0.5f},
+                                                         {1047, 0.38f, 0.4f},
+                                                         {1693, 0.3f, 0.35f},
+                                                         {2431, 0.22f, 0.25f},
+                                                         {3377, 0.15f, 0.2f},
+                                                         {4590, 0.09f, 0.15f}}};
+  for (const auto& [freq, decay, gain] : partials) {
+    const float detune = s.random(0.995f, 1.005f);
+    s.ring(Ring{.freq = freq * detune, .decay = decay, .gain = gain});
+    // A second mode a few hertz off: the plate's slow beating.
+    s.ring(Ring{.freq = freq * detune * 1.004f, .decay = decay, .gain = gain * 0.5f});
+  }
+}
+
 void beep(SynthBuffer& s) {
   s.tone(Tone{.attack = 0.004f,
               .decay = 0.6f,
@@ -710,12 +882,20 @@ constexpr std::array kRecipes = {
     SoundRecipe{"shot_rifle", 0.7f, kEffects, false, shotRifle, 0.95f},
     SoundRecipe{"shot_shotgun", 1.0f, kEffects, false, shotShotgun, 0.95f},
     SoundRecipe{"shot_sniper", 1.6f, kEffects, false, shotSniper, 0.95f},
+    SoundRecipe{"shot_ak47", 0.75f, kEffects, false, shotAk47, 0.95f},
+    SoundRecipe{"shot_pistol_light", 0.4f, kEffects, false, shotPistolLight, 0.85f},
     SoundRecipe{"dry_fire", 0.15f, kEffects, false, dryFire, 0.6f},
     SoundRecipe{"reload_mag_out", 0.3f, kEffects, false, reloadMagOut, 0.6f},
     SoundRecipe{"reload_mag_in", 0.3f, kEffects, false, reloadMagIn, 0.7f},
     SoundRecipe{"reload_bolt", 0.45f, kEffects, false, reloadBolt, 0.7f},
     SoundRecipe{"reload_pump", 0.45f, kEffects, false, reloadPump, 0.75f},
     SoundRecipe{"reload_shell", 0.25f, kEffects, false, reloadShell, 0.6f},
+    SoundRecipe{"weapon_ready", 0.38f, kEffects, false, weaponReady, 0.6f},
+    SoundRecipe{"weapon_switch", 0.45f, kEffects, false, weaponSwitch, 0.5f},
+    SoundRecipe{"sights_up", 0.22f, kEffects, false, sightsUp, 0.35f},
+    SoundRecipe{"sights_down", 0.24f, kEffects, false, sightsDown, 0.3f},
+    SoundRecipe{"melee_swing", 0.4f, kEffects, false, meleeSwing, 0.55f},
+    SoundRecipe{"grenade_pin", 0.75f, kEffects, false, grenadePin, 0.55f},
     SoundRecipe{"shell_drop", 0.5f, kEffects, false, shellDrop, 0.4f},
     SoundRecipe{"shell_drop_shotgun", 0.4f, kEffects, false, shellDropShotgun, 0.4f},
     SoundRecipe{"foliage_rustle", 0.8f, kEffects, false, foliageRustle, 0.4f},
@@ -750,6 +930,9 @@ constexpr std::array kRecipes = {
     SoundRecipe{"impact_water", 0.45f, kEffects, false, impactWater, 0.55f},
     SoundRecipe{"impact_wood", 0.35f, kEffects, false, impactWood, 0.6f},
     SoundRecipe{"explosion", 3.0f, kEffects, false, explosion, 1.0f},
+    SoundRecipe{"grenade_bounce", 0.3f, kEffects, false, grenadeBounce, 0.6f},
+    SoundRecipe{"crate_break", 0.9f, kEffects, false, crateBreak, 0.75f},
+    SoundRecipe{"plate_ring", 2.2f, kEffects, false, plateRing, 0.7f},
     SoundRecipe{"beep", 0.15f, kEffects, false, beep, 0.5f},
     SoundRecipe{"notice_swipe", 0.4f, kEffects, false, noticeSwipe, 0.45f},
     SoundRecipe{"ui_count", 0.06f, kEffects, false, uiCount, 0.4f},

@@ -28,13 +28,15 @@ struct SoundRecipe {
   float peak;
 };
 
-/// The game's own sounds, made from noise, tones and damped rings: a shot per gun kind,
-/// dry fire, reload steps, the shell drops (a rifle case, a shotgun hull), footsteps per surface,
-/// foliage and fence rustles, the player's pain, death,
-/// jump, landings per surface and breath, the bullet-time whooshes and the hit-marker tick,
-/// impacts per surface tag, the explosion, the bomb beep, the interface's swipe and counting tick,
-/// the head-shot ding and the mission music. Every sound comes from a random source seeded by its
-/// name, so a build makes the same samples on every machine and every run.
+/// The game's own sounds, made from noise, tones and damped rings: a shot per gun kind (the
+/// AK-47's heavier one and the FNP's lighter pop among them), dry fire, reload steps, the
+/// weapon's rack when drawn, the switch, the sights going up and down, the melee swing, the
+/// grenade's pin and its bounce, the shell drops (a rifle case, a shotgun hull), footsteps per
+/// surface, foliage and fence rustles, the player's pain, death, jump, landings per surface and
+/// breath, the bullet-time whooshes and the hit-marker tick, impacts per surface tag, a crate
+/// breaking and a steel plate ringing, the explosion, the bomb beep, the interface's swipe and
+/// counting tick, the head-shot ding and the mission music. Every sound comes from a random source
+/// seeded by its name, so a build makes the same samples on every machine and every run.
 class SoundSynth {
  public:
   /// Bumped whenever a recipe changes, so cached files are made again.
