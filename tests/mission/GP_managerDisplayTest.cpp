@@ -296,7 +296,7 @@ TEST_F(GP_managerHudTest, CrosshairShowsHidesAndTakesTheAimColour) {
 
 TEST_F(GP_managerHudTest, TheScopeHidesTheControlsAndMovesTheGunOffTheWeaponCamera) {
   startMission1();
-  SceneObject& gun = object("/Main Camera/Weapons/Sniper");
+  SceneObject& gun = object("/Main Camera/Weapons/Bob/Pivot/Aim/Sniper");
   PlayerPref::CurrentGun = &gun;
   manager().Zoom_in1();
   EXPECT_TRUE(PlayerPref::IsZoom);
@@ -309,7 +309,9 @@ TEST_F(GP_managerHudTest, TheScopeHidesTheControlsAndMovesTheGunOffTheWeaponCame
 
   runSeconds(0.3f);
   EXPECT_EQ(gun.layer(), 22);
-  EXPECT_EQ(object("/Main Camera/Weapons/Sniper/Scope").layer(), 22) << "inactive parts too";
+  EXPECT_EQ(object("/Main Camera/Weapons/Bob/Pivot/Aim/Sniper/Hold/GunSniper/MuzzleFlash").layer(),
+            22)
+      << "inactive parts too";
   EXPECT_TRUE(shown("Zoomimage"));
 
   object("/Main Camera/Weapon Camera").component<Camera>()->fieldOfView = 40;

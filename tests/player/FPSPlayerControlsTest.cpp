@@ -72,9 +72,9 @@ TEST_F(FPSPlayerControlsTest, MovingWhileProneEndsTheAim) {
 TEST_F(FPSPlayerControlsTest, AimingTheSniperOpensAndClosesTheMissionsScope) {
   startMission1();
   SceneObject& weapons = object("/Main Camera/Weapons");
-  SceneObject& sniper = object("/Main Camera/Weapons/Sniper");
-  sniper.addComponent<WeaponBehavior>();
-  weapons.addComponent<PlayerWeapons>().weaponOrder = {Ref<SceneObject>(&sniper)};
+  SceneObject& sniper = object("/Main Camera/Weapons/Bob/Pivot/Aim/Sniper");
+  sniper.setActive(true);
+  weapons.component<PlayerWeapons>()->currentWeapon = 2;
   // The test holds the zoom control itself: the player's own control state stops reading.
   InputControl& zoom = *object("/FPS Player").component<InputControl>();
   zoom.setEnabled(false);
