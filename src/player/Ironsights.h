@@ -82,6 +82,9 @@ class Ironsights : public Component {
   bool dzAiming = false;
   /// The gun's landing dip, written by the camera rig.
   float jumpAmt = 0;
+  /// How far the gun in hand is lowered while the inventory switches weapons (negative
+  /// down; 0 at rest), written by the inventory.
+  float switchMove = 0;
   /// Gun sway offsets (the gun lags behind view turns).
   float side = 0;
   float raise = 0;

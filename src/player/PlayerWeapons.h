@@ -41,6 +41,10 @@ class PlayerWeapons : public Component {
   float shellParentTime = 0.5f;
   float shellBtParentTime = 1.0f;
   float shellDzParentTime = 0.5f;
+  /// Where a dropped weapon's pick-up copy appears (metres ahead of the camera) and the
+  /// speed it is thrown at along the view (metres per second).
+  float dropForward = 0.6f;
+  float dropForce = 3;
 
   // ---- state ----
   std::vector<Ref<WeaponBehavior>> weaponBehaviors;
@@ -84,6 +88,8 @@ class PlayerWeapons : public Component {
     v("shellParentTime", shellParentTime);
     v("shellBtParentTime", shellBtParentTime);
     v("shellDzParentTime", shellDzParentTime);
+    v("dropForward", dropForward);
+    v("dropForce", dropForce);
     v("currentWeapon", currentWeapon);
   }
 
@@ -109,6 +115,23 @@ class PlayerWeapons : public Component {
 
   /// The behaviour of the weapon in hand, or null when the index or the object holds none.
   WeaponBehavior* CurrentWeaponBehavior() const;
+  /// The behaviour at an inventory index, or null when the index or the object holds none.
+  WeaponBehavior* weaponBehaviorAt(int index) const;
+
+ private:
+  SceneObject* weaponObjectAt(int index) const;
+  /// The controls of one frame once the start and switch gates have let them through.
+  void readWeaponControls(float now);
+  void selectNextGrenade(float now);
+  /// The nearest carried, selectable index below (`upward` false) or above the weapon in
+  /// hand, wrapping round the inventory; -1 when there is none.
+  int cycleTarget(bool upward) const;
+  /// Pauses the switch sound while game time stands still and resumes it after.
+  void holdSwitchSound(float timeScale);
+
+  Ref<AudioSource> switchSound_;
+  bool switchSoundHeld_ = false;
+  bool sprintWasActive_ = false;
 };
 
 }  // namespace rl

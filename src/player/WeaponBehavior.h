@@ -523,6 +523,13 @@ class WeaponBehavior : public Component {
   bool inFireInterval(double now) const { return now <= shootStartTime + fireRate; }
   /// A reload is running.
   bool reloadRunning() const { return reloadSequence_ != 0; }
+  /// Stops a running reload where it stands (the inventory puts the weapon away).
+  void CancelReload() {
+    if (reloadSequence_ != 0) {
+      stopSequence(reloadSequence_);
+      reloadSequence_ = 0;
+    }
+  }
 
   /// The upgraded value of a scene value at a shop upgrade level: level 1 keeps it, each
   /// further level adds a tenth of it, level 0 gives nine tenths (single precision, whole

@@ -8,14 +8,23 @@
 namespace rl::test {
 namespace {
 
-using FPSPlayerUseRayTest = PlayerFixture;
+/// The level opens with the first weapon being drawn, and nothing is used meanwhile: the
+/// things to look at are put in view once the weapon is in hand.
+class FPSPlayerUseRayTest : public PlayerFixture {
+ protected:
+  /// Runs out the opening draw and moves `name` where the camera (at 1.6 m, looking along
+  /// +Z) looks at it from `distance` metres.
+  void bringIntoView(const char* name, float distance) {
+    runSeconds(0.9f);
+    object(std::string("/") + name).transform().setPosition(Vec3{0, 1.6f, distance});
+  }
+};
 
-/// A box the camera (at 1.6 m, looking along +Z) looks at from `distance` metres.
-std::string boxAhead(const char* name, float distance, const char* tag, const char* component) {
+/// A box beside the view, to be brought into it.
+std::string boxAside(const char* name, const char* tag, const char* component) {
   return std::string(R"({"name": ")") + name + R"(", "tag": ")" + tag +
-         R"(", "position": [0, 1.6, )" + std::to_string(distance) +
-         R"(], "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}},
-          {"type": ")" +
+         R"(", "position": [3, 1.6, 0], "components": [{"type": "BoxCollider",
+          "fields": {"size": [0.5, 0.5, 0.5]}}, {"type": ")" +
          component + R"("}]})";
 }
 
@@ -34,7 +43,9 @@ TEST_F(FPSPlayerUseRayTest, LookingAtAHealthKitWithinReachCollectsIt) {
   };
   for (const LookCase& c : cases) {
     SCOPED_TRACE(c.what);
-    loadRange(R"("hitPoints": 50)", boxAhead("Medkit", c.distance, c.tag, "HealthPickup"));
+    loadRange(R"("hitPoints": 50)", boxAside("Medkit", c.tag, "HealthPickup"));
+    bringIntoView("Medkit", c.distance);
+    engine.frame();
     EXPECT_EQ(vitals().hitPoints, c.collected ? 75 : 50) << "collected in the first frame";
     EXPECT_EQ(vitals().reticle->color.a, c.collected ? 0.5f : 0) << "the pick-up reticle";
     engine.frame();
@@ -45,14 +56,16 @@ TEST_F(FPSPlayerUseRayTest, LookingAtAHealthKitWithinReachCollectsIt) {
 }
 
 TEST_F(FPSPlayerUseRayTest, LookingAtAmmunitionTakesItAway) {
-  loadRange("", boxAhead("Rounds", 1.5f, "Usable", "AmmoPickup"));
+  loadRange("", boxAside("Rounds", "Usable", "AmmoPickup"));
+  bringIntoView("Rounds", 1.5f);
   engine.frame();
   engine.frame();
   EXPECT_EQ(engine.find("/Rounds"), nullptr);
 }
 
 TEST_F(FPSPlayerUseRayTest, NoPickUpWhileSprintingOrJustAfter) {
-  loadRange(R"("hitPoints": 50)", boxAhead("Medkit", 5, "Usable", "HealthPickup"));
+  loadRange(R"("hitPoints": 50)", boxAside("Medkit", "Usable", "HealthPickup"));
+  runSeconds(0.9f);
   walker().sprintActive = true;
   object("/Medkit").transform().setPosition(Vec3{0, 1.6f, 1.5f});
   engine.frame();

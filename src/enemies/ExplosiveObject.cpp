@@ -1,0 +1,286 @@
+#include "enemies/ExplosiveObject.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/pool/VellObjectPool.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "player/CameraControl.h"
+#include "player/FPSPlayer.h"
+#include "player/RustleLayers.h"
+#include "player/WeaponEffects.h"
+#include "state/PlayerPref.h"
+
+namespace rl {
+
+namespace {
+
+/// Scenery, props, breakables and other explosives.
+constexpr int kSceneryLayer = 0;
+/// Seconds between the checks for the end of the blast sound.
+constexpr float kDestroyCheckInterval = 0.2f;
+/// The blast lifts what it throws as if it went off this far below its centre.
+constexpr float kUpwardModifier = 3;
+/// ExplosionBarral's hit.
+constexpr float kBarrelHit = 200;
+
+// ---- damage takers of the level that a blast reaches ----
+// Each takes the blast's damage when the victim carries that component and says whether it
+// did. The props that break or drop, the mines and the characters get their own components;
+// until a victim carries one, these find nothing to hurt.
+
+bool damageBreakableObject(SceneObject& /*victim*/, float /*damage*/) {
+  return false;
+}
+
+bool damageAppleFall(SceneObject& /*victim*/, float /*damage*/) {
+  return false;
+}
+
+bool damageMineExplosion(SceneObject& /*victim*/, float /*damage*/) {
+  return false;
+}
+
+/// CharacterDamage.ApplyDamage(damage, zero vector, blast position, explosive, not melee,
+/// an explosion, no attacker, 0).
+void damageCharacter(SceneObject& /*victim*/, float /*damage*/, const Vec3& /*blastPosition*/,
+                     Transform& /*explosive*/) {}
+
+/// LocationDamage.ApplyDamage(damage, zero vector, blast position, explosive, not melee,
+/// an explosion).
+void damageHitLocation(SceneObject& /*victim*/, float /*damage*/, const Vec3& /*blastPosition*/,
+                       Transform& /*explosive*/) {}
+
+// ---- end of the damage takers ----
+
+bool isOwn(const Collider& collider, const Transform& own) {
+  return collider.transform().isChildOf(own);
+}
+
+/// The first collider a ray from the blast meets on its way to `toVictim`, past the
+/// explosive's own colliders; none when the ray meets nothing within `reach`.
+Collider* firstInLine(Physics& physics, const Vec3& centre, const Vec3& toVictim, float reach,
+                      const Transform& own) {
+  const std::optional<RaycastHit> hit =
+      physics.raycast(centre, toVictim, reach, kAllLayers, QueryTriggers::Ignore);
+  if (!hit) {
+    return nullptr;
+  }
+  if (hit->collider == nullptr || !isOwn(*hit->collider, own)) {
+    return hit->collider;
+  }
+  std::vector<RaycastHit> hits =
+      physics.raycastAll(centre, toVictim, reach, kAllLayers, QueryTriggers::Ignore);
+  std::sort(hits.begin(), hits.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  for (const RaycastHit& each : hits) {
+    if (each.collider != nullptr && !isOwn(*each.collider, own)) {
+      return each.collider;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ExplosiveObject::start() {
+  initialHitPoints = hitPoints;
+  aSource = object().component<AudioSource>();
+  if (Camera* camera = Camera::main(engine())) {
+    const CameraControl* rig = camera->object().component<CameraControl>();
+    if (SceneObject* player = rig ? rig->playerObj.get() : nullptr) {
+      WeaponEffectsComponent = player->componentInChildren<WeaponEffects>(true);
+    }
+  }
+  if (!WeaponEffectsComponent) {
+    WeaponEffectsComponent = engine().findComponent<WeaponEffects>();
+  }
+}
+
+void ExplosiveObject::onEnable() {
+  // A pooled copy taken again while its last blast was still under way (the ring hands out
+  // its oldest copy) comes back whole; switching it off stopped that blast.
+  if (objectPoolIndex != 0 && detonated) {
+    ResetExplosiveObject();
+  }
+}
+
+void ExplosiveObject::ApplyDamage(float damage) {
+  hitPoints -= damage;
+  if (!detonated && hitPoints <= 0) {
+    detonated = true;
+    startSequence(Detonate());
+  }
+}
+
+void ExplosiveObject::ExplosionBarral() {
+  ApplyDamage(kBarrelHit);
+}
+
+Sequence ExplosiveObject::Detonate() {
+  co_await wait(damageDelay);
+
+  const Vec3 centre = transform().position();
+  if (WeaponEffects* effects = WeaponEffectsComponent.get()) {
+    effects->ExplosionEffect(centre);
+  }
+  showMesh(false);
+  if (AudioSource* sound = aSource.get()) {
+    const float timeScale = engine().time().timeScale;
+    sound->pitch = engine().random().range(0.75f * timeScale, timeScale);
+    if (PlayerPref::IsSoundOn) {
+      sound->Play();
+    }
+  }
+  audioPlayed = true;
+
+  blast();
+  co_await DetectDestroyed();
+}
+
+void ExplosiveObject::blast() {
+  Physics* physics = engine().service<Physics>();
+  if (physics == nullptr) {
+    return;
+  }
+  const Vec3 centre = transform().position();
+  std::vector<Ref<Collider>> caught;
+  for (Collider* collider : physics->overlapSphere(centre, radius, static_cast<uint32_t>(blastMask),
+                                                   QueryTriggers::Ignore)) {
+    caught.emplace_back(collider);
+  }
+
+  // An object with several colliders is hurt and pushed once by one blast.
+  std::vector<const SceneObject*> damaged;
+  std::vector<const RigidBody*> pushed;
+  for (const Ref<Collider>& ref : caught) {
+    Collider* collider = ref.get();
+    if (collider == nullptr || isOwn(*collider, transform())) {
+      continue;
+    }
+    hitCollider = collider;
+    SceneObject& victim = collider->object();
+    const Vec3 toVictim = victim.transform().position() - centre;
+    const float distance = glm::length(toVictim);
+    // A victim at the very centre of the blast is in its line of sight.
+    const bool inSight = distance < 1e-4f || firstInLine(*physics, centre, toVictim, 2 * radius,
+                                                         transform()) == collider;
+    explosionDamageAmt = explosionDamage * std::clamp(1 - distance / radius, 0.0f, 1.0f);
+    if (!inSight || explosionDamageAmt < 1) {
+      continue;
+    }
+
+    if (std::find(damaged.begin(), damaged.end(), &victim) == damaged.end()) {
+      damaged.push_back(&victim);
+      switch (victim.layer()) {
+        case kSceneryLayer:
+          if (damageBreakableObject(victim, explosionDamageAmt) ||
+              damageAppleFall(victim, explosionDamageAmt)) {
+            break;
+          }
+          if (ExplosiveObject* explosive = victim.component<ExplosiveObject>()) {
+            explosive->ApplyDamage(explosionDamageAmt);
+            break;
+          }
+          damageMineExplosion(victim, explosionDamageAmt);
+          break;
+        case kPlayerBodyLayer:
+          if (FPSPlayer* player = victim.componentInParent<FPSPlayer>()) {
+            // Body armour does not stop a blast, and the blast ends it.
+            PlayerPref::IsPickArmor = false;
+            player->ApplyDamage(explosionDamageAmt, nullptr, false);
+          }
+          break;
+        case kCharacterHitLayer:
+          damageCharacter(victim, explosionDamageAmt, centre, transform());
+          damageHitLocation(victim, explosionDamageAmt, centre, transform());
+          break;
+        default:
+          break;
+      }
+    }
+
+    RigidBody* body = collider->attachedRigidbody();
+    hitRigidbody = body;
+    if (body != nullptr && std::find(pushed.begin(), pushed.end(), body) == pushed.end()) {
+      pushed.push_back(body);
+      body->AddExplosionForce(blastForce * body->mass, centre, radius, kUpwardModifier,
+                              ForceMode::Impulse);
+    }
+  }
+  hitCollider = nullptr;
+  hitRigidbody = nullptr;
+
+  // A barrel of the level leaves nothing solid behind.
+  if (objectPoolIndex == 0) {
+    for (Collider* own : object().components<Collider>()) {
+      own->setEnabled(false);
+    }
+  }
+}
+
+Sequence ExplosiveObject::DetectDestroyed() {
+  for (;;) {
+    co_await wait(kDestroyCheckInterval);
+    const AudioSource* sound = aSource.get();
+    if (!audioPlayed || (sound != nullptr && sound->isPlaying())) {
+      continue;
+    }
+    if (objectPoolIndex == 0) {
+      returnStuckDecals(object());
+      engine().destroy(object());
+      co_return;
+    }
+    ResetExplosiveObject();
+    if (VellObjectPool* pool = VellObjectPool::instance(engine())) {
+      pool->RecyclePooledObj(objectPoolIndex, object());
+    } else {
+      object().setActive(false);
+    }
+    co_return;
+  }
+}
+
+void ExplosiveObject::ResetExplosiveObject() {
+  detonated = false;
+  audioPlayed = false;
+  hitPoints = initialHitPoints;
+  showMesh(true);
+}
+
+void ExplosiveObject::showMesh(bool shown) {
+  for (Renderer* renderer : object().componentsInChildren<Renderer>(true)) {
+    renderer->setEnabled(shown);
+  }
+}
+
+void ExplosiveObject::returnStuckDecals(SceneObject& object) {
+  VellObjectPool* pool = VellObjectPool::instance(object.engine());
+  if (pool == nullptr) {
+    return;
+  }
+  for (int entry = 0; entry < pool->entryCount(); ++entry) {
+    for (SceneObject* copy : pool->copies(entry)) {
+      if (copy == nullptr || copy == &object || !copy->transform().isChildOf(object.transform())) {
+        continue;
+      }
+      SceneObject* holder = copy->parent();
+      pool->RecyclePooledObj(entry, *copy);
+      if (holder != nullptr && holder != &object) {
+        holder->setActive(false);
+      }
+    }
+  }
+}
+
+}  // namespace rl
