@@ -240,8 +240,8 @@ TEST_F(GP_managerEndTest, HomeFromTheCompletePanelDoesNotCountTheMissionTwice) {
 TEST_F(GP_managerEndTest, EveryKillIsStoredAtOnceAndTheBestOfAMissionNeverFalls) {
   prefs().setInt(StoredKeys::bestKillsInMission(1), 4);
   prefs().setInt(StoredKeys::TotalKillsAllMissions, 100);
-  PlayerPref::CurrentWeaponName = "Crossbow";
   startMission1();
+  PlayerPref::CurrentWeaponName = "Crossbow";  // after the inventory has drawn its gun
   kill(3);
   EXPECT_EQ(prefs().getInt(StoredKeys::bestKillsInMission(1)), 4);
   EXPECT_EQ(prefs().getInt(StoredKeys::TotalKillsAllMissions), 103);
