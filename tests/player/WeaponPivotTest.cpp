@@ -82,6 +82,30 @@ TEST_F(WeaponPivotTest, RaisingTheSightsHandsTheGunsTurnToTheViewAndLoweringThem
   EXPECT_FALSE(pivot->dzAimState);
 }
 
+TEST_F(WeaponPivotTest, TheDeadzoneControlTogglesLookingOutsideTheSightsWhereItIsAllowed) {
+  const auto pressDeadzone = [&] {
+    input->deadzonePress = true;
+    runFrames(1);
+    input->deadzonePress = false;
+    runFrames(1);
+  };
+  pressDeadzone();
+  EXPECT_FALSE(pivot->deadzoneLooking) << "the pivot forbids it";
+  pivot->noDeadzoneAiming = false;
+  pressDeadzone();
+  EXPECT_TRUE(pivot->deadzoneLooking);
+  pressDeadzone();
+  EXPECT_FALSE(pivot->deadzoneLooking);
+  vitals->zoomed = true;
+  pressDeadzone();
+  EXPECT_FALSE(pivot->deadzoneLooking) << "not in the sights";
+  vitals->zoomed = false;
+  look->thirdPerson = true;
+  pivot->deadzoneLooking = true;
+  runFrames(1);
+  EXPECT_FALSE(pivot->deadzoneLooking) << "nor in third person";
+}
+
 TEST_F(WeaponPivotTest, SprintingSuspendsDeadzoneLookingUntilTheWeaponHasRecovered) {
   deadzoneLooking();
   walker->sprintActive = true;
