@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
+#include "player/GunSway.h"
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/SmoothMouseLook.h"
@@ -343,8 +344,10 @@ void CameraControl::updateLandingDip(const Parts& parts, float now, float deltaT
   }
 }
 
-void CameraControl::setGunSwayActive(bool /*active*/) {
-  // The gun sway comes with the weapons; until then there is nothing to switch.
+void CameraControl::setGunSwayActive(bool active) {
+  if (GunSway* sway = weaponObj ? weaponObj->component<GunSway>() : nullptr) {
+    sway->setEnabled(active);
+  }
 }
 
 }  // namespace rl

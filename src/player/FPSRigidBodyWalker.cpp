@@ -19,6 +19,7 @@
 #include "player/InputControl.h"
 #include "player/SmoothMouseLook.h"
 #include "player/WaterZone.h"
+#include "player/WeaponPivot.h"
 #include "state/PlayerPref.h"
 
 namespace rl {
@@ -165,14 +166,11 @@ void FPSRigidBodyWalker::playCameraMotion(const char* clip) const {
   crossFadeIfListed(camera->object().component<Animation>(), clip);
 }
 
-void FPSRigidBodyWalker::playWeaponMotion(const char* clip) const {
-  if (!jumpingAnims) {
-    return;
-  }
+WeaponPivot* FPSRigidBodyWalker::weaponPivot() const {
   const Camera* camera = Camera::main(engine());
   const CameraControl* rig = camera ? camera->object().component<CameraControl>() : nullptr;
   SceneObject* weapons = rig ? rig->weaponObj.get() : nullptr;
-  crossFadeIfListed(weapons ? weapons->component<Animation>() : nullptr, clip);
+  return weapons ? weapons->componentInChildren<WeaponPivot>() : nullptr;
 }
 
 void FPSRigidBodyWalker::playSound(const AudioClipPtr& clip, float volume) {
@@ -683,7 +681,9 @@ void FPSRigidBodyWalker::updateJump(float now) {
     playSound(jumpfx, 1);
     jumpSoundPlayed_ = true;
   }
-  playWeaponMotion("WeaponPivotJump");
+  if (WeaponPivot* pivot = weaponPivot()) {
+    pivot->PlayJumpAnim();
+  }
   playCameraMotion("CameraJump");
   grounded = false;
 }
@@ -732,7 +732,9 @@ void FPSRigidBodyWalker::land(float now) {
   }
   if (fromJump || drop > kLandingDrop) {
     playCameraMotion("CameraLand");
-    playWeaponMotion("WeaponPivotLand");
+    if (WeaponPivot* pivot = weaponPivot()) {
+      pivot->PlayLandAnim();
+    }
     if (Footsteps* steps = footsteps_.get()) {
       const StepSurface surface =
           inWater ? StepSurface::Water : steps->groundSurface(transform().position());

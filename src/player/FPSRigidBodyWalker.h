@@ -16,6 +16,7 @@ class FPSPlayer;
 class InputControl;
 class RigidBody;
 class WaterZone;
+class WeaponPivot;
 struct RaycastHit;
 
 /// Moves the player's physics body (a capsule on a RigidBody) on the physics step:
@@ -232,7 +233,8 @@ class FPSRigidBodyWalker : public Component {
   float gravityAmount() const;
   /// The camera rig's animation on the main camera, or null.
   void playCameraMotion(const char* clip) const;
-  void playWeaponMotion(const char* clip) const;
+  /// The weapon pivot that plays the gun's jump and landing motions, or null.
+  WeaponPivot* weaponPivot() const;
   void playSound(const AudioClipPtr& clip, float volume);
 
   void readMoveInput(float dt);

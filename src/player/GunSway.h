@@ -6,7 +6,8 @@ namespace rl {
 
 /// On the weapon holder: the gun lags behind the view's turns and rolls with the step,
 /// more loosely while walking than while aiming. Writes the aiming's side and raise
-/// offsets.
+/// offsets and turns the holder (roll and pitch with the view's turns, yaw and roll with
+/// the step).
 class GunSway : public Component {
  public:
   static constexpr const char* kTypeName = "GunSway";
@@ -46,7 +47,24 @@ class GunSway : public Component {
   }
 
   void start() override;
+  void onEnable() override;
   void update() override;
+
+ private:
+  /// The view's yaw and pitch followed closely (the lag) and loosely (the holder's turn).
+  float lastYaw_ = 0;
+  float lastPitch_ = 0;
+  float lastYawVelocity_ = 0;
+  float lastPitchVelocity_ = 0;
+  float turnYaw_ = 0;
+  float turnPitch_ = 0;
+  float turnYawVelocity_ = 0;
+  float turnPitchVelocity_ = 0;
+  /// The holder's roll and pitch from the view's turns (degrees).
+  float roll_ = 0;
+  float pitch_ = 0;
+  /// The view angles have been taken since the sway was switched on.
+  bool referenced_ = false;
 };
 
 }  // namespace rl

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/data/FieldCodecs.h"
@@ -37,9 +38,17 @@ struct BobAmounts {
 bool readJson(const Json& j, ZoomType& out, ReadContext& ctx);
 Json writeJson(const ZoomType& mode);
 
-/// The aiming view: the field of view by stance and aim, the head and gun bob amounts by
-/// stance, and the roll and tilt values the camera rig reads. The gun's sight positions
-/// and sounds come with the weapons.
+class FPSPlayer;
+class FPSRigidBodyWalker;
+class PlayerWeapons;
+class WeaponBehavior;
+
+/// The aiming on the player: decides each frame whether the gun in hand is aimed (the
+/// zoom control and the weapon's state), and from that the field of view of the main and
+/// weapon cameras, where the weapon object sits below the weapon holder (sight, hip or
+/// sprint position, with the strafe lean, idle sway, the gun sway's lag, the bob and the
+/// kick-back depth), the sights sounds, the head bob's amounts by stance, and the roll and
+/// tilt values the camera rig reads.
 class Ironsights : public Component {
  public:
   static constexpr const char* kTypeName = "Ironsights";
@@ -57,9 +66,17 @@ class Ironsights : public Component {
   float rollReturnSpeed = 4;
   float rollReturnSpeedSwim = 2;
   bool usePerlinNoise = true;
-  /// Field of view while aiming a gun other than the scoped one.
-  float zoomFovFallback = 55;
-  /// Head bob amounts by stance.
+  /// Played once on raising and once on lowering the sights (guns only).
+  AudioClipPtr sightsUpSnd;
+  AudioClipPtr sightsDownSnd;
+  /// Smoothing time of the gun's bob offsets.
+  float bobDampSpeed = 0.1f;
+  /// The gun's side and up bob while sprinting, as shares of the head bob.
+  float gunRunSide = 1;
+  float gunRunUp = 1;
+  /// How far each walking step pushes the gun along its depth.
+  float zBobWalk = 1;
+  /// Head and gun bob amounts by stance; the amounts in use move toward the stance's.
   BobAmounts walkBob{0.05f, 0.11f, 0.0175f, 0.01f, 0.01f, 12};
   BobAmounts crouchBob{0.075f, 0.11f, 0.025f, 0.055f, 0.055f, 8};
   BobAmounts proneBob{0.25f, 0.075f, 0.04f, 0.03f, 0.1f, 8};
@@ -78,20 +95,47 @@ class Ironsights : public Component {
   // ---- state ----
   /// A reload is running (set and cleared by the weapon); blocks aiming.
   bool reloading = false;
-  /// Deadzone aiming.
+  /// Deadzone aiming: the gun aims inside its box, independently of the view.
   bool dzAiming = false;
+  /// A backstab is possible (a melee weapon behind an unaware target).
+  bool canBackstab = false;
+  /// The gun in hand is aimed this frame (the zoom control and every condition on it).
+  bool aimed = false;
+  /// The sights-up sound may play (cleared after playing it, set again on lowering).
+  bool zoomSfxState = true;
   /// The gun's landing dip, written by the camera rig.
   float jumpAmt = 0;
-  /// How far the gun in hand is lowered while the inventory switches weapons (negative
-  /// down; 0 at rest), written by the inventory.
+  /// The gun lowered while the inventory switches weapons (0 at rest).
   float switchMove = 0;
-  /// Gun sway offsets (the gun lags behind view turns).
+  /// Gun sway offsets (the gun lags behind view turns), written by the gun sway.
   float side = 0;
   float raise = 0;
-  /// Smooth-noise modulation of the camera's bob tilt.
+  /// The strafe lean's share in use (moves toward the weapon's strafeSideZoom or
+  /// strafeSideUnzoom).
+  float strafeSideAmt = 0.5f;
+  /// The sight, hip or sprint position the gun is held at this frame (side and height).
+  float horizontalGunPosAmt = -0.02f;
+  float gunup = 0.015f;
+  /// The kick-back depth in use (eases toward the weapon's kickBackAmtZoom or
+  /// kickBackAmtUnzoom).
+  float kickBackAmt = 0;
+  /// Bob amounts in use: the head's vertical bob, roll, yaw and pitch, and the gun's side
+  /// bob.
+  float HBamt = 0.075f;
+  float HRamt = 0.125f;
+  float HYamt = 0.125f;
+  float HPamt = 0.1f;
+  float GBamt = 0.075f;
+  /// Smoothing times of the gun's position: side and height, and depth.
+  float yDampSpeed = 0.09f;
+  float zDampSpeed = 0.1f;
+  /// Where the weapon object in hand should sit (its local position) and where it is.
+  Vec3 gunTarget{0};
+  Vec3 gunPosition{0};
+  /// Smooth-noise modulation of the camera's bob tilt and the gun's bob.
   float perlinHeight = 1;
   float perlinWidth = 1;
-  /// The gun's own share of the noise bob (the weapon's; 1 until the weapons come).
+  /// The gun's own share of the noise bob (the weapon's perlinBobAmts for the stance).
   float weaponPerlinAmt = 1;
   Vec3 camBobPerlinAmt{1, 1, 1};
   float nextFov = 75;
@@ -113,7 +157,12 @@ class Ironsights : public Component {
     v("rollReturnSpeed", rollReturnSpeed);
     v("rollReturnSpeedSwim", rollReturnSpeedSwim);
     v("usePerlinNoise", usePerlinNoise);
-    v("zoomFovFallback", zoomFovFallback);
+    v("sightsUpSnd", sightsUpSnd);
+    v("sightsDownSnd", sightsDownSnd);
+    v("bobDampSpeed", bobDampSpeed);
+    v("gunRunSide", gunRunSide);
+    v("gunRunUp", gunRunUp);
+    v("zBobWalk", zBobWalk);
     v("walkBob", walkBob);
     v("crouchBob", crouchBob);
     v("proneBob", proneBob);
@@ -137,12 +186,39 @@ class Ironsights : public Component {
   /// Hold-time that separates a tap of the zoom control from a hold, by zoomMode.
   float zoomDelay() const;
 
+  /// A firing weapon rather than a melee one (the sights sounds and the aimed sway).
+  static bool isGun(const WeaponBehavior& weapon);
+
  private:
-  void updateFieldOfView(float deltaTime);
-  void writeBobAmounts();
-  void updatePerlinBob(float now);
+  /// What the aiming reads this frame; any part may be missing.
+  struct Parts {
+    FPSPlayer* player = nullptr;
+    FPSRigidBodyWalker* walker = nullptr;
+    PlayerWeapons* weapons = nullptr;
+    WeaponBehavior* weapon = nullptr;
+  };
+  Parts findParts() const;
+  /// Whether the gun in hand may be aimed now, the zoom control aside.
+  bool aimAllowed(const Parts& parts, float now) const;
+  /// Sprinting forward: the wide field of view and the sprint position.
+  bool sprintingForward(const Parts& parts) const;
+  void enterOrLeaveAim(const Parts& parts, bool nowAimed);
+  void updateFieldOfView(const Parts& parts, float deltaTime);
+  void updateGunPosition(const Parts& parts, float now, float deltaTime);
+  void updateBobAmounts(const Parts& parts, float smoothDelta);
+  void updatePerlinBob(const Parts& parts, float now);
+  void playSightsSound(const AudioClipPtr& clip);
 
   float fovVelocity_ = 0;
+  Vec3 gunVelocity_{0};
+  float kickBackVelocity_ = 0;
+  /// The gun's side and up bob, smoothed.
+  float sideBob_ = 0;
+  float upBob_ = 0;
+  float sideBobVelocity_ = 0;
+  float upBobVelocity_ = 0;
+  /// The gun has been placed once (the first placement is not eased in).
+  bool gunPlaced_ = false;
 };
 
 }  // namespace rl

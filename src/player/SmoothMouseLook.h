@@ -54,6 +54,8 @@ class SmoothMouseLook : public Component {
     v("minimumY", minimumY);
     v("maximumY", maximumY);
     v("invertVerticalLook", invertVerticalLook);
+    // Recomputed every frame; listed so the turning speed in use can be read by name.
+    v("sensitivityAmt", sensitivityAmt);
   }
 
   void start() override;

@@ -4,10 +4,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "player/BobPhase.h"
+#include "player/CameraControl.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/Footsteps.h"
 #include "player/Ironsights.h"
+#include "player/WeaponPivot.h"
 
 namespace rl {
 
@@ -84,7 +87,17 @@ void VerticalBob::playStepSound() {
 }
 
 void VerticalBob::playPivotStepMotion() {
-  // The weapon pivot's step motion (its PlayAnim) comes with the weapons.
+  WeaponPivot* pivot = weaponPivot();
+  if (pivot != nullptr && pivot->isActiveAndEnabled()) {
+    pivot->PlayAnim();
+  }
+}
+
+WeaponPivot* VerticalBob::weaponPivot() const {
+  const Camera* camera = Camera::main(engine());
+  const CameraControl* rig = camera ? camera->object().component<CameraControl>() : nullptr;
+  SceneObject* weapons = rig ? rig->weaponObj.get() : nullptr;
+  return weapons ? weapons->componentInChildren<WeaponPivot>(true) : nullptr;
 }
 
 }  // namespace rl

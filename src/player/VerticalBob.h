@@ -5,6 +5,8 @@
 
 namespace rl {
 
+class WeaponPivot;
+
 /// The head's up-and-down bob on the player: a step phase that runs while the player
 /// walks on the ground (one step sound each round), the camera height it gives over the
 /// walker's stance height, and the bob's pitch, roll and yaw for the gun and view. Standing
@@ -55,8 +57,10 @@ class VerticalBob : public Component {
   void takeStep();
   /// Asks the player's footstep component for one step sound.
   void playStepSound();
-  /// The weapon pivot's motion for one step; the pivot comes with the weapons.
+  /// The weapon pivot's motion for one step, when the pivot is switched on.
   void playPivotStepMotion();
+  /// The weapon pivot below the camera rig's weapon holder, or null.
+  WeaponPivot* weaponPivot() const;
 };
 
 }  // namespace rl

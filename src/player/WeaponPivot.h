@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace rl {
 
 class SceneObject;
+class Transform;
 
 /// On the weapon holder's pivot: dead-zone aiming (the look input turns the gun inside a
 /// box before the view follows), and the gun's step, jump and landing motions.
@@ -42,6 +44,8 @@ class WeaponPivot : public Component {
   bool dzClimbState = false;
   bool dzAimState = false;
   bool dzZoomState = false;
+  /// The child's signed pitch this frame.
+  float cameraParentYaw = 0;
 
   template <class V>
   void fields(V& v) {
@@ -65,6 +69,7 @@ class WeaponPivot : public Component {
     m("ToggleSwayLeadingMode", &WeaponPivot::ToggleSwayLeadingMode);
   }
 
+  void start() override;
   void update() override;
 
   /// The gun's step motion, once per step of the head bob.
@@ -73,6 +78,27 @@ class WeaponPivot : public Component {
   void PlayLandAnim();
   void ToggleDeadzoneZooming();
   void ToggleSwayLeadingMode();
+
+ private:
+  /// What the pivot reads this frame; any part may be missing.
+  struct Parts;
+  Parts findParts() const;
+  void updateMode(const Parts& parts, float now);
+  void easeToNeutral(float neutralYaw, float neutralPitch, float smoothDelta);
+  /// Restarts one of the Bob object's clips (only when it lists it).
+  void restartMotion(const char* clip, float speed, float fade);
+  /// The player's reticle fully transparent.
+  void hideReticle(const Parts& parts);
+  /// The child the pivot pitches (the "Aim" object: its first child other than the pivot
+  /// point), or null.
+  Transform* child() const;
+
+  Vec3 restPosition_{0};
+  Vec3 childRestPosition_{0};
+  float xVelocity_ = 0;
+  float yVelocity_ = 0;
+  /// Deadzone looking was in force last frame.
+  bool dzState_ = false;
 };
 
 }  // namespace rl

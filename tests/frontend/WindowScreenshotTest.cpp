@@ -127,7 +127,8 @@ TEST_F(WindowScreenshotTest, MissionOneShowsTheLevelUnderTheSkyAndTheClock) {
 
     const PictureRegion whole{"whole picture", 0, 0, 1, 1};
     const PictureRegion sky{"sky", 0.22f, 0.02f, 0.4f, 0.12f};
-    const PictureRegion ground{"ground before the gate", 0.27f, 0.8f, 0.78f, 0.98f};
+    // Left of the gun held at the hip, at the lower right.
+    const PictureRegion ground{"ground before the gate", 0.27f, 0.8f, 0.55f, 0.98f};
     const PictureRegion skyline{"the outpost on the skyline", 0.18f, 0.35f, 0.74f, 0.62f};
 
     EXPECT_GE(distinctColours(picture, whole), 24) << "the picture is nearly one colour";

@@ -138,6 +138,29 @@ float moveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
+float signedAngle(float degrees) {
+  if (!std::isfinite(degrees)) {
+    return 0;
+  }
+  float a = std::fmod(degrees, 360.0f);
+  if (a > 180) {
+    a -= 360;
+  } else if (a <= -180) {
+    a += 360;
+  }
+  return a;
+}
+
+float deltaAngle(float current, float target) {
+  return signedAngle(target - current);
+}
+
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                      float deltaTime) {
+  return smoothDamp(current, current + deltaAngle(current, target), velocity, smoothTime,
+                    deltaTime);
+}
+
 namespace {
 
 /// A well-mixed 32-bit number for a lattice point and a seed (integer arithmetic only,

@@ -60,6 +60,13 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
                 float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 /// `current` moved toward `target` by at most `maxDelta`.
 float moveTowards(float current, float target, float maxDelta);
+/// An angle in degrees brought into -180..180 (350 is -10).
+float signedAngle(float degrees);
+/// The shortest turn from `current` to `target` in degrees, -180..180.
+float deltaAngle(float current, float target);
+/// smoothDamp for angles in degrees: takes the shorter way round.
+float smoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                      float deltaTime);
 /// Smooth two-dimensional gradient noise of about -1..1 for a seed (the ground's relief
 /// and the view's bob draw on it): the same point always gives the same value,
 /// neighbouring points give neighbouring values, and whole-number points give 0.
