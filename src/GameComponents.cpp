@@ -1,6 +1,8 @@
 #include "GameComponents.h"
 
 #include "enemies/AmmoPickup.h"
+#include "enemies/AppleFall.h"
+#include "enemies/BreakableObject.h"
 #include "enemies/HealthPickup.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
@@ -66,6 +68,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<PlayerWeapons>();
   registry.add<HealthPickup>();
   registry.add<AmmoPickup>();
+  registry.add<BreakableObject>();
+  registry.add<AppleFall>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
   registry.add<GameReturn>();

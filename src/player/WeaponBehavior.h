@@ -535,10 +535,36 @@ class WeaponBehavior : public Component {
   Sequence barrelSmoke();
   Sequence ejectShell();
   void updateWeaponRoll(float deltaTime);
+  /// Fades the muzzle flash and its light out, then hides them.
+  Sequence fadeMuzzleFlash();
+  /// Puts a smoke emitter in front of the view (the aimed form keeps to the view's axis).
+  void placeSmoke(ParticleSystem& smoke, const Vec3& offset, bool aimedForm) const;
 
   uint64_t reloadSequence_ = 0;
   uint64_t fireSequence_ = 0;
   uint64_t barrelSmokeSequence_ = 0;
+  uint64_t muzzleFlashSequence_ = 0;
+  /// The flash's opacity as it fades.
+  float muzzleFlashAlpha_ = 0;
+  /// Game time until which the running barrel smoke lasts (0: none runs).
+  double barrelSmokeUntil_ = 0;
+
+  /// The weapon roll's state: the roll angle and its rate, the smoothed strafe input, and
+  /// the model's pose without the roll (taken again whenever something else moved it).
+  struct WeaponRoll {
+    float angle = 0;
+    float velocity = 0;
+    float strafe = 0;
+    bool posed = false;
+    Vec3 basePosition{0};
+    Quat baseRotation{1, 0, 0, 0};
+    Vec3 writtenPosition{0};
+    Quat writtenRotation{1, 0, 0, 0};
+    /// The muzzle's point and forward axis in the model's own space.
+    Vec3 muzzlePoint{0};
+    Vec3 muzzleAxis{0, 0, 1};
+  };
+  WeaponRoll roll_;
 };
 
 }  // namespace rl
