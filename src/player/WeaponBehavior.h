@@ -529,12 +529,17 @@ class WeaponBehavior : public Component {
   /// part).
   static int upgraded(float value, int level);
 
- private:
-  // Shot visuals, started by Fire for every gun shot.
+  // ---- shot visuals (Fire starts them for every gun shot; lateUpdate rolls the weapon) ----
+  /// The muzzle light and smoke, and the flash, which then fades at muzzleFlashReduction.
   void showMuzzleFlash();
+  /// Once bulletsJustFired reaches barrelSmokeShots: smoke from the barrel for a while.
   Sequence barrelSmoke();
+  /// A shell from the pool, pushed out of the ejection point.
   Sequence ejectShell();
+  /// Turns the model about the muzzle's axis with the pose, sway, strafe and bob.
   void updateWeaponRoll(float deltaTime);
+
+ private:
   /// Fades the muzzle flash and its light out, then hides them.
   Sequence fadeMuzzleFlash();
   /// Puts a smoke emitter in front of the view (the aimed form keeps to the view's axis).
