@@ -33,7 +33,8 @@ void BreakableObject::ApplyDamage(float damage) {
     sound->pitch = engine().random().range(0.95f * timeScale, timeScale);
     sound->Play();
   }
-  if (Renderer* mesh = object().component<Renderer>()) {
+  // The mesh may be built of parts (planks, bands): all of it goes.
+  for (Renderer* mesh : object().componentsInChildren<Renderer>(true)) {
     mesh->setEnabled(false);
   }
   if (BoxCollider* box = object().component<BoxCollider>()) {
