@@ -103,8 +103,7 @@ float signedDegrees(float degrees) {
 
 }  // namespace
 
-void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg,
-                               bool isSecondCast) {
+void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg, bool isSecondCast) {
   if (hit.collider == nullptr) {
     return;
   }
@@ -113,8 +112,7 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg,
 
   if (RigidBody* body = hit.rigidbody; body != nullptr && body->useGravity) {
     const float step = engine().time().fixedDeltaTime;
-    body->AddForceAtPosition(directionArg * (static_cast<float>(force) / (step * 100)),
-                             hit.point);
+    body->AddForceAtPosition(directionArg * (static_cast<float>(force) / (step * 100)), hit.point);
   }
 
   const bool quickMelee = meleeActive && meleeSwingDelay <= 0;
@@ -426,8 +424,7 @@ void WeaponBehavior::updateWeaponRoll(float deltaTime) {
     } else if (aiming && !reloading) {
       bobRoll = zoomRollBob;
     }
-    target += side * rollSwayAmt + pivotRoll - roll_.strafe * strafeRoll -
-              2.5f * sideBob * bobRoll;
+    target += side * rollSwayAmt + pivotRoll - roll_.strafe * strafeRoll - 2.5f * sideBob * bobRoll;
   }
   target = target * 60 * deltaTime + rollKick;
   // The kick of the last shot dies away.
@@ -435,10 +432,11 @@ void WeaponBehavior::updateWeaponRoll(float deltaTime) {
   roll_.angle = smoothDamp(roll_.angle, target, roll_.velocity, rollSmoothSpeed, deltaTime);
 
   // Turn about the muzzle's axis, in the model's parent space.
-  const Vec3 axisLocal = glm::length(roll_.muzzleAxis) > 1e-6f ? glm::normalize(roll_.muzzleAxis)
-                                                               : kForward;
+  const Vec3 axisLocal =
+      glm::length(roll_.muzzleAxis) > 1e-6f ? glm::normalize(roll_.muzzleAxis) : kForward;
   const Vec3 axis = roll_.baseRotation * axisLocal;
-  const Vec3 centre = roll_.basePosition + roll_.baseRotation * (mesh.localScale() * roll_.muzzlePoint);
+  const Vec3 centre =
+      roll_.basePosition + roll_.baseRotation * (mesh.localScale() * roll_.muzzlePoint);
   const Quat turn = glm::angleAxis(glm::radians(roll_.angle), axis);
   roll_.writtenRotation = turn * roll_.baseRotation;
   roll_.writtenPosition = centre + turn * (roll_.basePosition - centre);

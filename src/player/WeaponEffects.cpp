@@ -46,8 +46,8 @@ constexpr Surface kSurfaces[] = {
      &W::dirtMarksID, &W::dirtMarksMeleeID},
     {"Metal", &W::metalImpact, &W::metalImpactSounds, &W::metalImpactSoundsMelee, true,
      &W::metalMarksID, &W::metalMarksMeleeID},
-    {"Wood", &W::woodImpact, &W::woodImpactSounds, &W::woodImpactSoundsMelee, true,
-     &W::woodMarksID, &W::woodMarksMeleeID},
+    {"Wood", &W::woodImpact, &W::woodImpactSounds, &W::woodImpactSoundsMelee, true, &W::woodMarksID,
+     &W::woodMarksMeleeID},
     {"Water", &W::waterImpact, &W::waterImpactSounds, &W::waterImpactSounds, false, nullptr,
      nullptr},
     {"Glass", &W::glassImpact, &W::glassImpactSounds, &W::glassImpactSounds, false,
@@ -58,9 +58,9 @@ constexpr Surface kSurfaces[] = {
      &W::stoneMarksID, &W::dirtMarksMeleeID},
 };
 /// Any other tag.
-constexpr Surface kOtherSurface{"",           &W::metalImpact, &W::defaultImpactSounds,
-                                &W::defaultImpactSoundsMelee, false, &W::dirtMarksID,
-                                &W::dirtMarksMeleeID};
+constexpr Surface kOtherSurface{
+    "",    &W::metalImpact, &W::defaultImpactSounds, &W::defaultImpactSoundsMelee,
+    false, &W::dirtMarksID, &W::dirtMarksMeleeID};
 
 const Surface& surfaceOf(std::string_view tag) {
   for (const Surface& surface : kSurfaces) {
@@ -141,11 +141,11 @@ bool WeaponEffects::ImpactEffects(const Collider& hitcol, const Vec3& hitPoint, 
                                   bool meleeAttack, const Vec3& rayNormal) {
   const Surface& surface = surfaceOf(hitcol.object().tag());
   rotateParticle = surface.rotate;
-  const std::vector<AudioClipPtr>& sounds = this->*(meleeAttack ? surface.meleeSounds
-                                                                : surface.gunSounds);
+  const std::vector<AudioClipPtr>& sounds =
+      this->*(meleeAttack ? surface.meleeSounds : surface.gunSounds);
   if (!sounds.empty() && sounds.front()) {
-    hitSound = sounds[static_cast<size_t>(
-        engine().random().range(0, static_cast<int>(sounds.size())))];
+    hitSound =
+        sounds[static_cast<size_t>(engine().random().range(0, static_cast<int>(sounds.size())))];
   }
 
   if (SceneObject* impact = (this->*surface.impact).get()) {
@@ -184,11 +184,10 @@ void WeaponEffects::EmitRotatedParticle(ParticleSystem& partSysToRotate, const V
     return;
   }
   // Only the particles just emitted are turned; the burst before them flies on.
-  const std::span<Particle> fresh(particles_.data(),
-                                  std::min<size_t>(particles_.size(),
-                                                   static_cast<size_t>(std::max(
-                                                       partSysToRotate.particleCount() - before,
-                                                       0))));
+  const std::span<Particle> fresh(
+      particles_.data(),
+      std::min<size_t>(particles_.size(),
+                       static_cast<size_t>(std::max(partSysToRotate.particleCount() - before, 0))));
   const int count = partSysToRotate.getParticles(fresh, before);
   Random& random = engine().random();
   const float startSpeed = partSysToRotate.startSpeed;
@@ -263,8 +262,7 @@ void WeaponEffects::RecycleBulletMarks(SceneObject& target) {
   }
   for (int entry = 0; entry < pool->entryCount(); ++entry) {
     for (SceneObject* copy : pool->copies(entry)) {
-      if (copy != nullptr && copy != &target &&
-          copy->transform().isChildOf(target.transform())) {
+      if (copy != nullptr && copy != &target && copy->transform().isChildOf(target.transform())) {
         pool->RecyclePooledObj(entry, *copy);
       }
     }

@@ -34,11 +34,10 @@ class BreakablePropsTest : public ShotRangeFixture {
       "components": [{"type": "MeshFilter", "fields": {"primitive": "box"}},
         {"type": "MeshRenderer"}, {"type": "BoxCollider"},
         {"type": "AudioSource", "fields": {"playOnAwake": false, "clip": "crate_break"}},
-        {"type": "BreakableObject"})" + burst +
-                                                         "]}"));
+        {"type": "BreakableObject"})" + burst + "]}"));
     loadShotRange();
-    crate_ = Ref<SceneObject>(engine.spawn(*engine.templates().get("TestCrate"), {0, 1, 5},
-                                           kIdentity));
+    crate_ =
+        Ref<SceneObject>(engine.spawn(*engine.templates().get("TestCrate"), {0, 1, 5}, kIdentity));
     engine.frame();
   }
 

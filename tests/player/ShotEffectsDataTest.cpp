@@ -40,9 +40,9 @@ class ShotEffectsDataTest : public MissionFixture, public ::testing::WithParamIn
 
 TEST_P(ShotEffectsDataTest, EverySurfaceHasItsBurstSoundsAndMarksAndTheShotsTheirStreaks) {
   WeaponEffects& fx = effects();
-  for (SceneObject* impact : {fx.dirtImpact.get(), fx.metalImpact.get(), fx.woodImpact.get(),
-                              fx.waterImpact.get(), fx.glassImpact.get(), fx.fleshImpact.get(),
-                              fx.stoneImpact.get(), fx.explosion.get()}) {
+  for (SceneObject* impact :
+       {fx.dirtImpact.get(), fx.metalImpact.get(), fx.woodImpact.get(), fx.waterImpact.get(),
+        fx.glassImpact.get(), fx.fleshImpact.get(), fx.stoneImpact.get(), fx.explosion.get()}) {
     ASSERT_NE(impact, nullptr);
     SCOPED_TRACE(impact->path());
     const std::vector<ParticleSystem*> systems = impact->componentsInChildren<ParticleSystem>(true);
@@ -58,16 +58,16 @@ TEST_P(ShotEffectsDataTest, EverySurfaceHasItsBurstSoundsAndMarksAndTheShotsThei
     EXPECT_GT(streak->startSpeed * streak->lengthScale, 1) << "a streak a few metres long";
   }
   ASSERT_NE(fx.bubbleParticles.get(), nullptr);
-  for (const auto* sounds : {&fx.defaultImpactSounds, &fx.metalImpactSounds, &fx.woodImpactSounds,
-                             &fx.waterImpactSounds, &fx.glassImpactSounds, &fx.fleshImpactSounds,
-                             &fx.stoneImpactSounds}) {
+  for (const auto* sounds :
+       {&fx.defaultImpactSounds, &fx.metalImpactSounds, &fx.woodImpactSounds, &fx.waterImpactSounds,
+        &fx.glassImpactSounds, &fx.fleshImpactSounds, &fx.stoneImpactSounds}) {
     ASSERT_FALSE(sounds->empty());
     EXPECT_NE(sounds->front(), nullptr);
   }
   VellObjectPool& pool = *VellObjectPool::instance(engine);
-  for (const auto* marks : {&fx.dirtMarksID, &fx.metalMarksID, &fx.woodMarksID, &fx.glassMarksID,
-                            &fx.stoneMarksID, &fx.dirtMarksMeleeID, &fx.metalMarksMeleeID,
-                            &fx.woodMarksMeleeID}) {
+  for (const auto* marks :
+       {&fx.dirtMarksID, &fx.metalMarksID, &fx.woodMarksID, &fx.glassMarksID, &fx.stoneMarksID,
+        &fx.dirtMarksMeleeID, &fx.metalMarksMeleeID, &fx.woodMarksMeleeID}) {
     ASSERT_FALSE(marks->empty());
     for (int id : *marks) {
       EXPECT_TRUE(id == 1 || id >= 5) << "entry " << id << " is not a bullet mark";
@@ -113,7 +113,9 @@ TEST_P(ShotEffectsDataTest, TargetsStandInSightOfTheStart) {
         SceneObject& torso = *child->object().findChild("Torso");
         EXPECT_EQ(torso.layer(), 13);
         EXPECT_TRUE(torso.compareTag("Flesh"));
-        EXPECT_EQ(firstSeen(torso), &torso) << child->object().transform().position().x << " " << (firstSeen(torso) ? firstSeen(torso)->path() : "nothing");
+        EXPECT_EQ(firstSeen(torso), &torso)
+            << child->object().transform().position().x << " "
+            << (firstSeen(torso) ? firstSeen(torso)->path() : "nothing");
         ++dummies;
       }
     }

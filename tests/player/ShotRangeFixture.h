@@ -52,16 +52,17 @@ class ShotRangeFixture : public PlayerFixture {
         "startSpeed": 300, "shapeAngle": 10, "startLifetime": 1, "loop": false,
         "playOnAwake": false}})";
     loadRange("", R"({"name": "Pool", "components": [{"type": "VellObjectPool", "fields": {
-          "objRegistry": [{"obj": "#)" + soundTemplate + R"(", "poolSize": 8}, {"obj": "#BulletMark", "poolSize": 4},
+          "objRegistry": [{"obj": "#)" +
+                      soundTemplate + R"(", "poolSize": 8}, {"obj": "#BulletMark", "poolSize": 4},
                           {"obj": "#Shell", "poolSize": 2}]}}]},
         {"name": "Impacts", "children": [)" +
-                             impacts + R"(]},
+                      impacts + R"(]},
         {"name": "PlayerTracer", "components": [)" +
-                             system + R"(]},
+                      system + R"(]},
         {"name": "NpcTracer", "components": [)" +
-                             system + R"(]},
+                      system + R"(]},
         {"name": "Bubbles", "components": [)" +
-                             system + "]}");
+                      system + "]}");
     WeaponEffects& fx = playerObject().addComponent<WeaponEffects>();
     fx.dirtImpact = &object("/Impacts/Dirt");
     fx.metalImpact = &object("/Impacts/Metal");
@@ -82,9 +83,9 @@ class ShotRangeFixture : public PlayerFixture {
     fx.woodImpactSoundsMelee = {clip("wood_melee")};
     fx.fleshImpactSoundsMelee = {clip("flesh_melee")};
     fx.stoneImpactSoundsMelee = {clip("stone_melee")};
-    for (std::vector<int>* marks : {&fx.dirtMarksID, &fx.metalMarksID, &fx.woodMarksID,
-                                    &fx.glassMarksID, &fx.stoneMarksID, &fx.dirtMarksMeleeID,
-                                    &fx.metalMarksMeleeID, &fx.woodMarksMeleeID}) {
+    for (std::vector<int>* marks :
+         {&fx.dirtMarksID, &fx.metalMarksID, &fx.woodMarksID, &fx.glassMarksID, &fx.stoneMarksID,
+          &fx.dirtMarksMeleeID, &fx.metalMarksMeleeID, &fx.woodMarksMeleeID}) {
       *marks = {kMarkEntry};
     }
     fx.playerTracerParticles = object("/PlayerTracer").component<ParticleSystem>();

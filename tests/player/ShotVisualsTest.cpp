@@ -104,7 +104,8 @@ TEST_F(ShotVisualsTest, UnderWaterTheFlashTakesTheWatersTintWithoutLightOrSmoke)
   EXPECT_FALSE(lamp().enabled());
   EXPECT_EQ(smoke().particleCount(), 0);
   const Color tint = flash().component<MeshRenderer>()->material().color;
-  const Vec3 water = object("/Main Camera/Weapons").component<PlayerWeapons>()->waterMuzzleFlashColor;
+  const Vec3 water =
+      object("/Main Camera/Weapons").component<PlayerWeapons>()->waterMuzzleFlashColor;
   EXPECT_FLOAT_EQ(tint.b, water.z);
   EXPECT_FLOAT_EQ(tint.r, water.x);
 }

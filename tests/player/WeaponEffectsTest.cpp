@@ -67,8 +67,8 @@ TEST_F(WeaponEffectsTest, EachSurfaceShowsItsBurstAndPlaysItsGunOrMeleeSound) {
       SCOPED_TRACE(std::string(c.tag) + (melee ? ", melee" : ", gun"));
       clearEffects();
       const Vec3 at{1, 2, 3};
-      EXPECT_TRUE(effects().ImpactEffects(*target.component<Collider>(), at, false, melee,
-                                          Vec3(0, 0, -1)));
+      EXPECT_TRUE(
+          effects().ImpactEffects(*target.component<Collider>(), at, false, melee, Vec3(0, 0, -1)));
       EXPECT_EQ(particlesShown(), burst(c.impact).particleCount()) << "one burst only";
       EXPECT_EQ(burst(c.impact).particleCount(), std::lround(burst(c.impact).emissionRate));
       EXPECT_FLOAT_EQ(object(std::string("/Impacts/") + c.impact).transform().position().z, 3);

@@ -177,9 +177,9 @@ TEST_F(WeaponHitTest, BulletMarksStayOffCharactersShellsLiquidsPickUpsAndTrigger
     bool marked;
   };
   const Case cases[] = {
-      {0, "Dirt", false, true},       {0, "Untagged", false, true},  {9, "Metal", false, false},
-      {13, "Wood", false, false},     {0, "Flesh", false, false},    {0, "Water", false, false},
-      {0, "NoHitMark", false, false}, {0, "PickUp", false, false},   {0, "Usable", false, false},
+      {0, "Dirt", false, true},       {0, "Untagged", false, true}, {9, "Metal", false, false},
+      {13, "Wood", false, false},     {0, "Flesh", false, false},   {0, "Water", false, false},
+      {0, "NoHitMark", false, false}, {0, "PickUp", false, false},  {0, "Usable", false, false},
       {0, "Dirt", true, false},
   };
   for (const Case& c : cases) {
