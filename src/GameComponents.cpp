@@ -1,6 +1,8 @@
 #include "GameComponents.h"
 
 #include "enemies/AmmoPickup.h"
+#include "enemies/AppleFall.h"
+#include "enemies/BreakableObject.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
@@ -70,6 +72,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<AmmoPickup>();
   registry.add<ExplosiveObject>();
   registry.add<GrenadeObject>();
+  registry.add<BreakableObject>();
+  registry.add<AppleFall>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
   registry.add<GameReturn>();

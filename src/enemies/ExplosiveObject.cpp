@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
+#include "player/HitReceivers.h"
 #include "player/RustleLayers.h"
 #include "player/WeaponEffects.h"
 #include "state/PlayerPref.h"
@@ -35,21 +36,9 @@ constexpr float kUpwardModifier = 3;
 constexpr float kBarrelHit = 200;
 
 // ---- damage takers of the level that a blast reaches ----
-// Each takes the blast's damage when the victim carries that component and says whether it
-// did. The props that break or drop, the mines and the characters get their own components;
-// until a victim carries one, these find nothing to hurt.
-
-bool damageBreakableObject(SceneObject& /*victim*/, float /*damage*/) {
-  return false;
-}
-
-bool damageAppleFall(SceneObject& /*victim*/, float /*damage*/) {
-  return false;
-}
-
-bool damageMineExplosion(SceneObject& /*victim*/, float /*damage*/) {
-  return false;
-}
+// The props, explosives and mines take a blast through the same receivers as a shot
+// (hitReceivers()); the characters take it marked as an explosion. Until the characters get
+// their components, these find nothing to hurt.
 
 /// CharacterDamage.ApplyDamage(damage, zero vector, blast position, explosive, not melee,
 /// an explosion, no attacker, 0).
@@ -182,17 +171,16 @@ void ExplosiveObject::blast() {
 
     if (std::find(damaged.begin(), damaged.end(), &victim) == damaged.end()) {
       damaged.push_back(&victim);
+      const HitReceivers& receivers = hitReceivers();
       switch (victim.layer()) {
         case kSceneryLayer:
-          if (damageBreakableObject(victim, explosionDamageAmt) ||
-              damageAppleFall(victim, explosionDamageAmt)) {
-            break;
+          // The first of a breakable, a hanging prop, an explosive and a mine, so barrels
+          // and mines set each other off.
+          if (!receivers.breakable(victim, explosionDamageAmt) &&
+              !receivers.appleFall(victim, explosionDamageAmt) &&
+              !receivers.explosive(victim, explosionDamageAmt)) {
+            receivers.mine(victim, explosionDamageAmt);
           }
-          if (ExplosiveObject* explosive = victim.component<ExplosiveObject>()) {
-            explosive->ApplyDamage(explosionDamageAmt);
-            break;
-          }
-          damageMineExplosion(victim, explosionDamageAmt);
           break;
         case kPlayerBodyLayer:
           if (FPSPlayer* player = victim.componentInParent<FPSPlayer>()) {
@@ -237,7 +225,7 @@ Sequence ExplosiveObject::DetectDestroyed() {
       continue;
     }
     if (objectPoolIndex == 0) {
-      returnStuckDecals(object());
+      WeaponEffects::RecycleBulletMarks(object());
       engine().destroy(object());
       co_return;
     }
@@ -261,25 +249,6 @@ void ExplosiveObject::ResetExplosiveObject() {
 void ExplosiveObject::showMesh(bool shown) {
   for (Renderer* renderer : object().componentsInChildren<Renderer>(true)) {
     renderer->setEnabled(shown);
-  }
-}
-
-void ExplosiveObject::returnStuckDecals(SceneObject& object) {
-  VellObjectPool* pool = VellObjectPool::instance(object.engine());
-  if (pool == nullptr) {
-    return;
-  }
-  for (int entry = 0; entry < pool->entryCount(); ++entry) {
-    for (SceneObject* copy : pool->copies(entry)) {
-      if (copy == nullptr || copy == &object || !copy->transform().isChildOf(object.transform())) {
-        continue;
-      }
-      SceneObject* holder = copy->parent();
-      pool->RecyclePooledObj(entry, *copy);
-      if (holder != nullptr && holder != &object) {
-        holder->setActive(false);
-      }
-    }
   }
 }
 

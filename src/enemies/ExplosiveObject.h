@@ -84,9 +84,6 @@ class ExplosiveObject : public Component {
   /// Whole again: not detonated, hit points restored, mesh shown.
   void ResetExplosiveObject();
 
-  /// Gives every pooled decal stuck to `object` or below it (bullet marks) back to the
-  /// object pool, switching off the holder it hung from.
-  static void returnStuckDecals(SceneObject& object);
 
  private:
   void blast();

@@ -536,16 +536,47 @@ class WeaponBehavior : public Component {
   /// part).
   static int upgraded(float value, int level);
 
- private:
-  // Shot visuals, started by Fire for every gun shot.
+  // ---- shot visuals (Fire starts them for every gun shot; lateUpdate rolls the weapon) ----
+  /// The muzzle light and smoke, and the flash, which then fades at muzzleFlashReduction.
   void showMuzzleFlash();
+  /// Once bulletsJustFired reaches barrelSmokeShots: smoke from the barrel for a while.
   Sequence barrelSmoke();
+  /// A shell from the pool, pushed out of the ejection point.
   Sequence ejectShell();
+  /// Turns the model about the muzzle's axis with the pose, sway, strafe and bob.
   void updateWeaponRoll(float deltaTime);
+
+ private:
+  /// Fades the muzzle flash and its light out, then hides them.
+  Sequence fadeMuzzleFlash();
+  /// Puts a smoke emitter in front of the view (the aimed form keeps to the view's axis).
+  void placeSmoke(ParticleSystem& smoke, const Vec3& offset, bool aimedForm) const;
 
   uint64_t reloadSequence_ = 0;
   uint64_t fireSequence_ = 0;
   uint64_t barrelSmokeSequence_ = 0;
+  uint64_t muzzleFlashSequence_ = 0;
+  /// The flash's opacity as it fades.
+  float muzzleFlashAlpha_ = 0;
+  /// Game time until which the running barrel smoke lasts (0: none runs).
+  double barrelSmokeUntil_ = 0;
+
+  /// The weapon roll's state: the roll angle and its rate, the smoothed strafe input, and
+  /// the model's pose without the roll (taken again whenever something else moved it).
+  struct WeaponRoll {
+    float angle = 0;
+    float velocity = 0;
+    float strafe = 0;
+    bool posed = false;
+    Vec3 basePosition{0};
+    Quat baseRotation{1, 0, 0, 0};
+    Vec3 writtenPosition{0};
+    Quat writtenRotation{1, 0, 0, 0};
+    /// The muzzle's point and forward axis in the model's own space.
+    Vec3 muzzlePoint{0};
+    Vec3 muzzleAxis{0, 0, 1};
+  };
+  WeaponRoll roll_;
 };
 
 }  // namespace rl

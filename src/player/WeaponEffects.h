@@ -13,6 +13,7 @@ namespace rl {
 
 class Collider;
 class SceneObject;
+class WeaponBehavior;
 struct RaycastHit;
 
 /// The shot and explosion effects, on the player: the impact burst, sound and bullet mark
@@ -61,11 +62,14 @@ class WeaponEffects : public Component {
   Ref<ParticleSystem> playerTracerParticles;
   Ref<ParticleSystem> npcTracerParticles;
   Ref<ParticleSystem> bubbleParticles;
+  /// Volume of the last impact sound (chosen by who fired and with what).
   float hitVolumeAmt = 1;
 
   // ---- state ----
   /// The current surface turns its particles along the hit normal.
   bool rotateParticle = false;
+  /// The impact sound chosen last; a surface without sounds keeps it.
+  AudioClipPtr hitSound;
 
   template <class V>
   void fields(V& v) {
@@ -116,7 +120,16 @@ class WeaponEffects : public Component {
   /// Emits the system's rate of particles, turned along `direction` when the surface asks.
   void EmitRotatedParticle(ParticleSystem& partSysToRotate, const Vec3& direction);
 
+  /// Sends every pooled object stuck to `target` or below it (bullet marks with their
+  /// holders) back to the object pool, before `target` is removed.
+  static void RecycleBulletMarks(SceneObject& target);
+
  private:
+  /// The weapon in the player's hands, or null.
+  WeaponBehavior* currentWeapon() const;
+  /// Emits from one impact's particle systems (the object's own and its children's).
+  void emitImpact(SceneObject& impact, const Vec3& rayNormal);
+
   std::array<Particle, kParticleBuffer> particles_{};
 };
 

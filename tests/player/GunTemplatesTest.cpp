@@ -8,6 +8,7 @@
 #include "platform/data/TemplateStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/FPSPlayer.h"
 #include "player/ShellEjection.h"
@@ -133,13 +134,23 @@ TEST_F(GunTemplatesTest, ShellsFlyOnTheirOwnLayerPastThePlayerAndMarksAreBareDec
     }
   }
 
-  SceneObject& mark = *engine.spawn(*engine.templates().get("BulletMark"), Vec3(0), kIdentity);
-  EXPECT_EQ(mark.layer(), 0);
-  EXPECT_EQ(mark.componentInChildren<Collider>(), nullptr);
-  const MeshRenderer* r = mark.component<MeshRenderer>();
-  ASSERT_NE(r, nullptr);
-  EXPECT_TRUE(r->materials.at(0)->decal);
-  EXPECT_EQ(r->shadowCastingMode, ShadowCastingMode::Off);
+  // A bullet mark per surface: a holder (which the shot scales against what it hits) with
+  // the decal below it, small, flat, without collider or shadow.
+  for (const char* name : {"BulletMark", "BulletMarkMetal", "BulletMarkWood", "BulletMarkGlass"}) {
+    SCOPED_TRACE(name);
+    SceneObject& mark = *engine.spawn(*engine.templates().get(name), Vec3(0), kIdentity);
+    EXPECT_EQ(mark.layer(), 0);
+    EXPECT_EQ(mark.componentInChildren<Collider>(), nullptr);
+    EXPECT_EQ(mark.component<MeshRenderer>(), nullptr) << "the holder draws nothing";
+    ASSERT_EQ(mark.transform().childCount(), 1);
+    for (const MeshRenderer* r : mark.componentsInChildren<MeshRenderer>()) {
+      EXPECT_TRUE(r->materials.at(0)->decal);
+      EXPECT_EQ(r->shadowCastingMode, ShadowCastingMode::Off);
+      const Vec3 size = r->object().component<MeshFilter>()->size;
+      EXPECT_LE(std::max(size.x, size.z), 0.2f) << r->object().path();
+      EXPECT_FLOAT_EQ(size.y, 0) << r->object().path();
+    }
+  }
 }
 
 }  // namespace
