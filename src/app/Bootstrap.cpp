@@ -1,6 +1,7 @@
 #include "app/Bootstrap.h"
 
 #include "GameComponents.h"
+#include "app/ArsenalUnlock.h"
 #include "app/DemoTicker.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,9 @@ void bootstrap(Engine& engine, const LaunchOptions& options) {
   installPlatform(engine, options.platform);
   if (RenderWorld* world = engine.service<RenderWorld>()) {
     world->setWindowSettings(options.window);
+  }
+  if (options.allWeapons) {
+    engine.addService<ArsenalUnlock>();
   }
   registerGameComponents(engine.registry());
   registerTextComponents(engine.registry());

@@ -18,6 +18,8 @@ struct LaunchOptions {
   PlatformOptions platform;
   /// Frame cap and focus pause of the window (ignored without one).
   WindowSettings window;
+  /// The player carries every gun, with full reserves, in every mission.
+  bool allWeapons = false;
 };
 
 /// Adds the engine services in frame order and registers every component type.

@@ -50,6 +50,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
       ->check(CLI::IsMember({"30", "60", "off"}));
   app.add_flag("--keep-running-unfocused", keepRunningUnfocused,
                "Keep playing and sounding while the window is in the background");
+  app.add_flag("--all-weapons", o.launch.allWeapons,
+               "Carry every gun in the missions, with full reserves");
   app.add_option("--hud-scale", hudScale, "Size of the interface, 0.5 to 2 (default 1)")
       ->check(CLI::Range(0.5f, 2.0f));
   app.add_option("--frames", o.window.frames, "Draw this many frames, then quit")

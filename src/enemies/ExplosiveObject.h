@@ -84,7 +84,6 @@ class ExplosiveObject : public Component {
   /// Whole again: not detonated, hit points restored, mesh shown.
   void ResetExplosiveObject();
 
-
  private:
   void blast();
   void showMesh(bool shown);

@@ -36,8 +36,9 @@ int lineCount(const std::string& text) {
 }
 
 TEST(CommandLineTest, WindowFlagsFillTheWindowOptions) {
-  const Parsed p = parse({"--fullscreen", "--resolution", "1920x1080", "--scene", "1",
-                          "--frame-cap", "off", "--keep-running-unfocused", "--hud-scale", "1.5"});
+  const Parsed p =
+      parse({"--fullscreen", "--resolution", "1920x1080", "--scene", "1", "--frame-cap", "off",
+             "--keep-running-unfocused", "--hud-scale", "1.5", "--all-weapons"});
   ASSERT_FALSE(p.result.exitCode) << p.err;
   const CommandLine& o = p.result.options;
   EXPECT_TRUE(o.window.fullscreen);
@@ -47,6 +48,7 @@ TEST(CommandLineTest, WindowFlagsFillTheWindowOptions) {
   EXPECT_EQ(o.launch.window.frameCap, 0);
   EXPECT_FALSE(o.launch.window.pauseOnFocusLoss);
   EXPECT_FLOAT_EQ(o.launch.window.hudScale, 1.5f);
+  EXPECT_TRUE(o.launch.allWeapons);
 
   const Parsed defaults = parse({});
   EXPECT_EQ(defaults.result.options.window.width, 1280);
@@ -55,6 +57,7 @@ TEST(CommandLineTest, WindowFlagsFillTheWindowOptions) {
   EXPECT_EQ(defaults.result.options.launch.window.frameCap, 60);
   EXPECT_TRUE(defaults.result.options.launch.window.pauseOnFocusLoss);
   EXPECT_FLOAT_EQ(defaults.result.options.launch.window.hudScale, 1.0f);
+  EXPECT_FALSE(defaults.result.options.launch.allWeapons);
 
   const Parsed shot = parse({"--screenshot", "out.png"});
   EXPECT_EQ(shot.result.options.window.frames, 60) << "a screenshot alone draws 60 frames";
