@@ -523,6 +523,8 @@ class WeaponBehavior : public Component {
   bool inFireInterval(double now) const { return now <= shootStartTime + fireRate; }
   /// A reload is running.
   bool reloadRunning() const { return reloadSequence_ != 0; }
+  /// Rays of the last shot that met something, the second casts through water included.
+  int shotRayHits() const { return shotRayHits_; }
 
   /// The upgraded value of a scene value at a shop upgrade level: level 1 keeps it, each
   /// further level adds a tenth of it, level 0 gives nine tenths (single precision, whole
@@ -535,6 +537,46 @@ class WeaponBehavior : public Component {
   Sequence barrelSmoke();
   Sequence ejectShell();
   void updateWeaponRoll(float deltaTime);
+
+  // Firing (WeaponBehavior.cpp).
+  /// The single-shot mode is in use (the weapon's own or the one chosen by the mode control).
+  bool singleShotMode() const;
+  bool burstMode() const;
+  /// A gun shot or throw: spends the cartridge and casts the rays (or throws) at once.
+  void shootOnce();
+  void castRays(const Vec3& cameraPosition, const Quat& cameraRotation, const Vec3& eye);
+  void throwProjectile(const Vec3& cameraPosition, const Quat& cameraRotation, const Vec3& eye);
+  void resolveHit(const RaycastHit& hit, const Vec3& directionArg, bool isSecondCast);
+  Sequence meleeSwing();
+  void startReload();
+  void stopReload();
+  /// The shot clock's time now: the audio clock, or game time while the audio clock stands.
+  double shotClock();
+  void playOnWeapon(const AudioClipPtr& clip, float volume = 1, float pitch = 1);
+  void updateAmmoText();
+
+  Ref<AudioSource> fireSources_[2];
+  Ref<AudioSource> otherSource_;
+  int nextFireSource_ = 0;
+  float firePitch_ = 1;
+  /// The audio clock as sampled every 2 s while the fire control is let go.
+  double sampledDspTime_ = -1;
+  float dspSampleTime_ = -16;
+  /// The shot clock runs on game time (the audio clock stood still at a shot).
+  bool onGameClock_ = false;
+  bool emptyClickState_ = false;
+  bool underwaterClickState_ = false;
+  /// One burst per press of the fire control.
+  bool burstLatch_ = false;
+  bool sprintState_ = false;
+  /// The fire control was let go during a held throw that has not yet wound long enough.
+  bool throwPending_ = false;
+  /// The shot leaving now is a released throw.
+  bool releasedThrow_ = false;
+  bool leftSwing_ = false;
+  int shotRayHits_ = 0;
+  int shownBullets_ = -1;
+  int shownAmmo_ = -1;
 
   uint64_t reloadSequence_ = 0;
   uint64_t fireSequence_ = 0;

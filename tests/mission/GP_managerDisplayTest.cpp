@@ -246,7 +246,7 @@ TEST_F(GP_managerHudTest, HealthBarRoundsHalvesToEvenForTheLowHealthWarning) {
   }
 }
 
-TEST_F(GP_managerHudTest, AmmunitionTextIsRedrawnOnlyWhenTheMagazineChanged) {
+TEST_F(GP_managerHudTest, AmmunitionTextIsRedrawnWhenEitherCountChanged) {
   PlayerPref::BulletLeft = 5;
   PlayerPref::Ammo = 20;
   startMission1();
@@ -255,9 +255,12 @@ TEST_F(GP_managerHudTest, AmmunitionTextIsRedrawnOnlyWhenTheMagazineChanged) {
   EXPECT_EQ(ammo.text, "5/20") << "the first call after start always draws";
 
   ammo.text = "untouched";
+  manager().Ammo();
+  EXPECT_EQ(ammo.text, "untouched") << "nothing changed";
+
   PlayerPref::Ammo = 14;
   manager().Ammo();
-  EXPECT_EQ(ammo.text, "untouched") << "same magazine count";
+  EXPECT_EQ(ammo.text, "5/14") << "a pick-up fills the reserve alone";
 
   PlayerPref::BulletLeft = 4;
   manager().Ammo();
