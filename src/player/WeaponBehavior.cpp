@@ -242,6 +242,8 @@ void WeaponBehavior::update() {
   if (unarmed || rig.vitals == nullptr || rig.vitals->hitPoints < 1 || in == nullptr) {
     return;
   }
+  // The weapons update before the player; the control state is read once a frame.
+  in->readControls();
   const bool fireHold = in->fireHold;
   const bool hidden = rig.walker != nullptr && rig.walker->hideWeapon;
   const bool sprinting = rig.walker != nullptr && rig.walker->sprintActive && rig.walker->moving;
@@ -262,7 +264,7 @@ void WeaponBehavior::update() {
     if (reloadRunning()) {
       const bool sprintCut = sprinting && !fireHold;
       const bool fireCut = shellByShell && fireHold && bulletsReloaded >= 2 * bulletsToReload &&
-                           now >= reloadEndTime + reloadTime;
+                           time.time >= reloadStepEnd_;
       if (sprintCut || hidden || fireCut) {
         sprintReloadState = sprintReloadState || sprintCut;
         const bool halfDone = now > reloadStartTime + reloadTime * 0.5f;
@@ -432,7 +434,7 @@ void WeaponBehavior::Fire() {
   }
   const bool shellByShell = bulletsToReload < bulletsPerClip;
   if (reloadRunning()) {
-    if (!shellByShell || bulletsLeft < 2 * bulletsToReload || now < reloadEndTime + reloadTime) {
+    if (!shellByShell || bulletsLeft < 2 * bulletsToReload || time.time < reloadStepEnd_) {
       return;
     }
   }
@@ -868,7 +870,9 @@ Sequence WeaponBehavior::Reload() {
         playCameraMotion(findRig(engine()), kShellReloadMotion);
       }
       reloadEndTime = now;
-      co_await wait(closing ? reloadLastTime : reloadTime);
+      const float step = closing ? reloadLastTime : reloadTime;
+      reloadStepEnd_ = engine().time().time + step;
+      co_await wait(step);
     }
     bulletsReloaded = 0;
   }

@@ -575,6 +575,9 @@ class WeaponBehavior : public Component {
   bool releasedThrow_ = false;
   bool leftSwing_ = false;
   int shotRayHits_ = 0;
+  /// Game time the current shell-by-shell step ends (reloadEndTime + its length, on the
+  /// clock the step's wait uses).
+  double reloadStepEnd_ = 0;
   int shownBullets_ = -1;
   int shownAmmo_ = -1;
 
