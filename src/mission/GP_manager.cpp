@@ -262,10 +262,12 @@ void GP_manager::Health(float health) {
 }
 
 void GP_manager::Ammo() {
-  if (bulletLeft == PlayerPref::BulletLeft) {
+  // Either count may change alone: a shot spends the magazine, a pick-up fills the reserve.
+  if (bulletLeft == PlayerPref::BulletLeft && ammoLeft_ == PlayerPref::Ammo) {
     return;
   }
   bulletLeft = PlayerPref::BulletLeft;
+  ammoLeft_ = PlayerPref::Ammo;
   setText(GPMain.TxtAmmo, counterText(PlayerPref::BulletLeft, PlayerPref::Ammo));
 }
 

@@ -231,6 +231,8 @@ class GP_manager : public Component {
   bool ended_ = false;
   /// The complete step has counted this mission's time already.
   bool timeSaved_ = false;
+  /// Reserve count as last shown (beside bulletLeft).
+  int ammoLeft_ = 0;
 };
 
 }  // namespace rl

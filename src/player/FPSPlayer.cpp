@@ -683,15 +683,15 @@ void FPSPlayer::updateCrosshair() {
       if (follow) {
         const Transform& view = mainCamera->transform();
         Physics* physics = engine().service<Physics>();
+        // The aim point: what the ray along the weapon's aim meets, or far ahead along it.
+        const WeaponBehavior* weapon = currentWeapon();
+        const Vec3 aim = weapon ? weapon->weaponLookDirection : view.forward();
         std::optional<RaycastHit> hit;
         if (physics) {
-          hit = physics->raycast(view.position(), view.forward(), kCrosshairRayLength,
+          hit = physics->raycast(view.position(), aim, kCrosshairRayLength,
                                  static_cast<uint32_t>(rayMask), QueryTriggers::Ignore);
         }
-        // The aim point: what the ray meets, or far ahead along the weapon's aim (the
-        // view's, until the weapons bring their own shot origin).
-        const Vec3 aimPoint =
-            hit ? hit->point : view.position() + view.forward() * kCrosshairMissDistance;
+        const Vec3 aimPoint = hit ? hit->point : view.position() + aim * kCrosshairMissDistance;
         const Vec3 viewport = mainCamera->worldToViewportPoint(aimPoint);
         target = Vec2{(viewport.x - 0.5f) * screen.x, (viewport.y - 0.5f) * screen.y};
       }

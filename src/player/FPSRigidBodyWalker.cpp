@@ -17,8 +17,10 @@
 #include "player/FPSPlayer.h"
 #include "player/Footsteps.h"
 #include "player/InputControl.h"
+#include "player/PlayerWeapons.h"
 #include "player/SmoothMouseLook.h"
 #include "player/WaterZone.h"
+#include "player/WeaponBehavior.h"
 #include "player/WeaponPivot.h"
 #include "state/PlayerPref.h"
 
@@ -219,7 +221,19 @@ void FPSRigidBodyWalker::update() {
   midPos = smoothDamp(midPos, camTarget, midPosVelocity_, camDampSpeed, dt);
 }
 
-void FPSRigidBodyWalker::checkForReload() {}
+void FPSRigidBodyWalker::checkForReload() {
+  if (WeaponBehavior* weapon = weaponInHand()) {
+    weapon->CheckForReload();
+  }
+}
+
+WeaponBehavior* FPSRigidBodyWalker::weaponInHand() const {
+  const Camera* camera = Camera::main(engine());
+  const CameraControl* rig = camera ? camera->object().component<CameraControl>() : nullptr;
+  const SceneObject* holder = rig ? rig->weaponObj.get() : nullptr;
+  const PlayerWeapons* weapons = holder ? holder->component<PlayerWeapons>() : nullptr;
+  return weapons ? weapons->CurrentWeaponBehavior() : nullptr;
+}
 
 void FPSRigidBodyWalker::turnToView() {
   const Camera* camera = Camera::main(engine());
@@ -666,8 +680,10 @@ void FPSRigidBodyWalker::updateJump(float now) {
   const bool footing = grounded || (swimming && canWaterJump);
   const FPSPlayer* p = player();
   const bool aiming = zoomSpeed || (p != nullptr && p->zoomed);
+  const WeaponBehavior* weapon = weaponInHand();
+  const bool mayJumpAiming = weapon ? weapon->canJumpZoom : canJumpZoom;
   if (!footing || crouched || prone || climbing || belowWater || !canWaterJump ||
-      (aiming && !canJumpZoom)) {
+      (aiming && !mayJumpAiming)) {
     return;
   }
   RigidBody& body = *body_;

@@ -16,6 +16,7 @@ class FPSPlayer;
 class InputControl;
 class RigidBody;
 class WaterZone;
+class WeaponBehavior;
 class WeaponPivot;
 struct RaycastHit;
 
@@ -82,7 +83,8 @@ class FPSRigidBodyWalker : public Component {
   float leanColliderCrouchHeight = 0.75f;
   /// How far below the surface the body's centre floats when swimming.
   float swimFloatDepth = 0.5f;
-  /// Stand-in for the weapon's permission to jump while aiming, until the weapons say.
+  /// Jumping while aiming with no weapon in hand (the weapon in hand decides otherwise,
+  /// by its own canJumpZoom).
   bool canJumpZoom = true;
   /// Layers that block leaning and stand on.
   int clipMask = 1;
@@ -255,9 +257,10 @@ class FPSRigidBodyWalker : public Component {
   void land(float now);
   void updateDrowning(float now);
   void updateLean(float dt);
-  /// The weapon's reload when sprint ends with the reload control held; the weapons bring
-  /// it (WeaponBehavior.CheckForReload), until then it does nothing.
+  /// The weapon's reload when sprint ends with the reload control held.
   void checkForReload();
+  /// The behaviour of the weapon in hand, or null.
+  WeaponBehavior* weaponInHand() const;
 
   Ref<RigidBody> body_;
   Ref<CapsuleCollider> capsule_;

@@ -17,6 +17,7 @@ namespace rl {
 class AudioSource;
 class GP_manager;
 class SceneObject;
+class Transform;
 struct RaycastHit;
 
 /// One weapon the player carries (every gun of the shop, the grenade and the empty hands),
@@ -524,12 +525,9 @@ class WeaponBehavior : public Component {
   /// A reload is running.
   bool reloadRunning() const { return reloadSequence_ != 0; }
   /// Stops a running reload where it stands (the inventory puts the weapon away).
-  void CancelReload() {
-    if (reloadSequence_ != 0) {
-      stopSequence(reloadSequence_);
-      reloadSequence_ = 0;
-    }
-  }
+  void CancelReload() { stopReload(); }
+  /// Rays of the last shot that met something, the second casts through water included.
+  int shotRayHits() const { return shotRayHits_; }
 
   /// The upgraded value of a scene value at a shop upgrade level: level 1 keeps it, each
   /// further level adds a tenth of it, level 0 gives nine tenths (single precision, whole
@@ -552,6 +550,49 @@ class WeaponBehavior : public Component {
   /// Puts a smoke emitter in front of the view (the aimed form keeps to the view's axis).
   void placeSmoke(ParticleSystem& smoke, const Vec3& offset, bool aimedForm) const;
 
+  // Firing (WeaponBehavior.cpp).
+  /// The single-shot mode is in use (the weapon's own or the one chosen by the mode control).
+  bool singleShotMode() const;
+  bool burstMode() const;
+  /// A gun shot or throw: spends the cartridge and casts the rays (or throws) at once.
+  void shootOnce();
+  void castRays(const Vec3& cameraPosition, const Quat& cameraRotation, const Vec3& eye);
+  void throwProjectile(const Vec3& cameraPosition, const Quat& cameraRotation, const Vec3& eye);
+  void resolveHit(const RaycastHit& hit, const Vec3& directionArg, bool isSecondCast);
+  Sequence meleeSwing();
+  void startReload();
+  void stopReload();
+  /// The shot clock's time now: the audio clock, or game time while the audio clock stands.
+  double shotClock();
+  void playOnWeapon(const AudioClipPtr& clip, float volume = 1, float pitch = 1);
+  void updateAmmoText();
+
+  Ref<AudioSource> fireSources_[2];
+  Ref<AudioSource> otherSource_;
+  int nextFireSource_ = 0;
+  float firePitch_ = 1;
+  /// The audio clock as sampled every 2 s while the fire control is let go.
+  double sampledDspTime_ = -1;
+  float dspSampleTime_ = -16;
+  /// The shot clock runs on game time (the audio clock stood still at a shot).
+  bool onGameClock_ = false;
+  bool emptyClickState_ = false;
+  bool underwaterClickState_ = false;
+  /// One burst per press of the fire control.
+  bool burstLatch_ = false;
+  bool sprintState_ = false;
+  /// The fire control was let go during a held throw that has not yet wound long enough.
+  bool throwPending_ = false;
+  /// The shot leaving now is a released throw.
+  bool releasedThrow_ = false;
+  bool leftSwing_ = false;
+  int shotRayHits_ = 0;
+  /// Game time the current shell-by-shell step ends (reloadEndTime + its length, on the
+  /// clock the step's wait uses).
+  double reloadStepEnd_ = 0;
+  int shownBullets_ = -1;
+  int shownAmmo_ = -1;
+
   uint64_t reloadSequence_ = 0;
   uint64_t fireSequence_ = 0;
   uint64_t barrelSmokeSequence_ = 0;
@@ -568,6 +609,8 @@ class WeaponBehavior : public Component {
     float velocity = 0;
     float strafe = 0;
     bool posed = false;
+    /// The model the pose was taken from (another model takes its own).
+    const Transform* model = nullptr;
     Vec3 basePosition{0};
     Quat baseRotation{1, 0, 0, 0};
     Vec3 writtenPosition{0};

@@ -384,6 +384,10 @@ void WeaponBehavior::updateWeaponRoll(float deltaTime) {
     return;
   }
   Transform& mesh = model->transform();
+  if (roll_.model != &mesh) {
+    roll_ = WeaponRoll{};
+    roll_.model = &mesh;
+  }
   // Whatever moved the model since the last roll (a clip, the inventory) sets its pose.
   if (!roll_.posed || mesh.localPosition() != roll_.writtenPosition ||
       mesh.localRotation() != roll_.writtenRotation) {

@@ -246,18 +246,24 @@ TEST_F(GP_managerHudTest, HealthBarRoundsHalvesToEvenForTheLowHealthWarning) {
   }
 }
 
-TEST_F(GP_managerHudTest, AmmunitionTextIsRedrawnOnlyWhenTheMagazineChanged) {
-  PlayerPref::BulletLeft = 5;
-  PlayerPref::Ammo = 20;
+TEST_F(GP_managerHudTest, AmmunitionTextIsRedrawnWhenEitherCountChanged) {
   startMission1();
   Text& ammo = *hud("TxtAmmo").component<Text>();
+  EXPECT_EQ(ammo.text,
+            std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo))
+      << "the weapon in hand has drawn its counts from the first frame";
+  PlayerPref::BulletLeft = 5;
+  PlayerPref::Ammo = 20;
   manager().Ammo();
-  EXPECT_EQ(ammo.text, "5/20") << "the first call after start always draws";
+  EXPECT_EQ(ammo.text, "5/20");
 
   ammo.text = "untouched";
+  manager().Ammo();
+  EXPECT_EQ(ammo.text, "untouched") << "nothing changed";
+
   PlayerPref::Ammo = 14;
   manager().Ammo();
-  EXPECT_EQ(ammo.text, "untouched") << "same magazine count";
+  EXPECT_EQ(ammo.text, "5/14") << "a pick-up fills the reserve alone";
 
   PlayerPref::BulletLeft = 4;
   manager().Ammo();

@@ -71,9 +71,9 @@ TEST_F(ExtraItemADsTest, ANoticeShownAgainGetsASecondHide) {
 }
 
 TEST_F(ExtraItemADsTest, TheManagersNoticesShowTheHealthAndMagazineState) {
+  startMission1();
   PlayerPref::BulletLeft = 6;
   PlayerPref::Ammo = 42;
-  startMission1();
   manager().healthTextanimate();
   EXPECT_TRUE(slidIn("healthFull"));
   manager().magzinefullanimation();

@@ -79,6 +79,7 @@ class AimingFixture : public PlayerViewFixture {
       WeaponBehavior& weapon = o.addComponent<WeaponBehavior>();
       weapon.weaponNumber = static_cast<int>(weapons->weaponOrder.size());
       weapon.haveWeapon = true;
+      weapon.bulletsLeft = weapon.bulletsPerClip;  // loaded: no reload takes the aim away
       weapon.idleSwayAmt = 0;
       weapon.zoomIdleSwayAmt = 0;
       weapon.swimIdleSwayAmt = 0;

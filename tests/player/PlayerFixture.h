@@ -14,7 +14,8 @@
 namespace rl::test {
 
 /// A firing range without a mission: the main camera with its rig and a weapon holder
-/// carrying one gun, and the player with its controls, walker, aiming and two sound
+/// carrying one loaded gun (an empty one would start reloading, which ends aiming), and
+/// the player with its controls, walker, aiming and two sound
 /// sources. The player's control state is written by the tests: its InputControl is
 /// switched off, so nothing reads the devices over it.
 class PlayerFixture : public MissionFixture {
@@ -45,7 +46,7 @@ class PlayerFixture : public MissionFixture {
          "components": [{"type": "PlayerWeapons",
                          "fields": {"weaponOrder": ["/Main Camera/Weapons/Rifle"]}}],
          "children": [{"name": "Rifle", "layer": 8, "components": [{"type": "WeaponBehavior",
-            "fields": {"blockSound": "block"}}]}]}]},
+            "fields": {"blockSound": "block", "bulletsLeft": 30}}]}]}]},
       {"name": "FPS Player", "layer": 11, "position": [0, 0.71, 0], "components": [
         {"type": "FPSPlayer", "fields": {)" +
                               fields + R"(}},
