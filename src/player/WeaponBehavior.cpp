@@ -79,38 +79,19 @@ constexpr const char* kRifleReloadMotion = "CameraReloadAK47";
 constexpr const char* kSmgReloadMotion = "CameraReloadMP5";
 constexpr const char* kShellReloadMotion = "CameraReloadSingle";
 
-/// The pieces of the player a weapon reaches each frame; any of them may be missing.
-struct Rig {
-  Camera* camera = nullptr;
-  CameraControl* control = nullptr;
-  SceneObject* player = nullptr;
-  FPSPlayer* vitals = nullptr;
-  FPSRigidBodyWalker* walker = nullptr;
-  InputControl* input = nullptr;
-  Ironsights* sights = nullptr;
-  PlayerWeapons* weapons = nullptr;
+/// Sets a value for the rest of a scope and then puts the one before back.
+template <class T>
+class Scoped {
+ public:
+  Scoped(T& slot, T value) : slot_(slot), before_(slot) { slot_ = value; }
+  ~Scoped() { slot_ = before_; }
+  Scoped(const Scoped&) = delete;
+  Scoped& operator=(const Scoped&) = delete;
 
-  bool thirdPerson() const { return control != nullptr && control->thirdPersonActive; }
-  bool dzAiming() const { return vitals != nullptr && vitals->dzAiming; }
-  bool zoomed() const { return vitals != nullptr && vitals->zoomed; }
-  bool switching() const { return weapons != nullptr && weapons->switching; }
+ private:
+  T& slot_;
+  T before_;
 };
-
-Rig findRig(Engine& engine) {
-  Rig rig;
-  rig.camera = Camera::main(engine);
-  rig.control = rig.camera ? rig.camera->object().component<CameraControl>() : nullptr;
-  rig.player = rig.control ? rig.control->playerObj.get() : nullptr;
-  if (rig.player != nullptr) {
-    rig.vitals = rig.player->component<FPSPlayer>();
-    rig.walker = rig.player->component<FPSRigidBodyWalker>();
-    rig.input = rig.player->component<InputControl>();
-    rig.sights = rig.player->component<Ironsights>();
-  }
-  SceneObject* holder = rig.control ? rig.control->weaponObj.get() : nullptr;
-  rig.weapons = holder ? holder->component<PlayerWeapons>() : nullptr;
-  return rig;
-}
 
 /// Plays a clip the animation lists; a weapon without it simply does not move.
 AnimationState* playIfListed(Animation* anim, std::string_view clip) {
@@ -126,9 +107,9 @@ AnimationState* playIfListed(Animation* anim, std::string_view clip) {
   return nullptr;
 }
 
-void playCameraMotion(const Rig& rig, std::string_view clip) {
-  if (rig.camera != nullptr) {
-    playIfListed(rig.camera->object().component<Animation>(), clip);
+void playCameraMotion(Camera* camera, std::string_view clip) {
+  if (camera != nullptr) {
+    playIfListed(camera->object().component<Animation>(), clip);
   }
 }
 
@@ -146,6 +127,42 @@ void setThrownFuse(SceneObject& thrown, float seconds) {
 }
 
 }  // namespace
+
+struct WeaponBehavior::Rig {
+  Camera* camera = nullptr;
+  CameraControl* control = nullptr;
+  SceneObject* player = nullptr;
+  FPSPlayer* vitals = nullptr;
+  FPSRigidBodyWalker* walker = nullptr;
+  InputControl* input = nullptr;
+  Ironsights* sights = nullptr;
+  PlayerWeapons* weapons = nullptr;
+
+  bool thirdPerson() const { return control != nullptr && control->thirdPersonActive; }
+  bool dzAiming() const { return vitals != nullptr && vitals->dzAiming; }
+  bool zoomed() const { return vitals != nullptr && vitals->zoomed; }
+  bool switching() const { return weapons != nullptr && weapons->switching; }
+};
+
+WeaponBehavior::Rig WeaponBehavior::findRig(Engine& engine) {
+  Rig rig;
+  rig.camera = Camera::main(engine);
+  rig.control = rig.camera ? rig.camera->object().component<CameraControl>() : nullptr;
+  rig.player = rig.control ? rig.control->playerObj.get() : nullptr;
+  if (rig.player != nullptr) {
+    rig.vitals = rig.player->component<FPSPlayer>();
+    rig.walker = rig.player->component<FPSRigidBodyWalker>();
+    rig.input = rig.player->component<InputControl>();
+    rig.sights = rig.player->component<Ironsights>();
+  }
+  SceneObject* holder = rig.control ? rig.control->weaponObj.get() : nullptr;
+  rig.weapons = holder ? holder->component<PlayerWeapons>() : nullptr;
+  return rig;
+}
+
+WeaponBehavior::Rig WeaponBehavior::currentRig() {
+  return shotRig_ != nullptr ? *shotRig_ : findRig(engine());
+}
 
 int WeaponBehavior::upgraded(float value, int level) {
   return static_cast<int>(value + value * 0.1f * static_cast<float>(level - 1));
@@ -218,13 +235,14 @@ void WeaponBehavior::update() {
     reloadSequence_ = 0;  // stopped with the weapon put away
   }
   const Rig rig = findRig(engine());
+  const Scoped<const Rig*> during(shotRig_, &rig);
 
   // Where the weapon points: toward a point far along its holder's forward axis.
   if (rig.camera != nullptr) {
     const SceneObject* holder = object().parent();
     const Transform& aim = holder ? holder->transform() : transform();
-    const Vec3 toward = aim.position() + aim.forward() * kLookPointDistance -
-                        rig.camera->transform().position();
+    const Vec3 toward =
+        aim.position() + aim.forward() * kLookPointDistance - rig.camera->transform().position();
     if (glm::length(toward) > 0) {
       weaponLookDirection = glm::normalize(toward);
     }
@@ -398,8 +416,8 @@ void WeaponBehavior::updateAmmoText() {
   }
   shownBullets_ = bulletsLeft;
   shownAmmo_ = ammo;
-  ammoText->text = doReload ? std::to_string(bulletsLeft) + "/" + std::to_string(ammo)
-                            : std::to_string(ammo);
+  ammoText->text =
+      doReload ? std::to_string(bulletsLeft) + "/" + std::to_string(ammo) : std::to_string(ammo);
 }
 
 void WeaponBehavior::playOnWeapon(const AudioClipPtr& clip, float volume, float pitch) {
@@ -428,9 +446,14 @@ double WeaponBehavior::shotClock() {
 }
 
 void WeaponBehavior::Fire() {
+  const Rig rig = currentRig();
+  const Scoped<const Rig*> during(shotRig_, &rig);
+  fireOnce(rig);
+}
+
+void WeaponBehavior::fireOnce(const Rig& rig) {
   const Time& time = engine().time();
   const float now = static_cast<float>(time.time);
-  const Rig rig = findRig(engine());
   const bool meleeWeapon = meleeSwingDelay > 0;
   const bool melee = meleeWeapon || meleeActive;
 
@@ -540,7 +563,7 @@ Sequence WeaponBehavior::FireOneShot() {
 }
 
 void WeaponBehavior::shootOnce() {
-  const Rig rig = findRig(engine());
+  const Rig rig = currentRig();
   hitCount = 0;
   shotRayHits_ = 0;
   playIfListed(object().component<Animation>(), fireAnim);
@@ -559,9 +582,9 @@ void WeaponBehavior::shootOnce() {
   const Transform& view = rig.camera->transform();
   const Vec3 cameraPosition = view.position();
   const Quat cameraRotation = view.rotation();
-  const Vec3 eye = rig.player ? rig.player->transform().position() +
-                                    rig.player->transform().up() * kEyeHeight
-                              : cameraPosition;
+  const Vec3 eye =
+      rig.player ? rig.player->transform().position() + rig.player->transform().up() * kEyeHeight
+                 : cameraPosition;
   if (projectilePoolIndex == 0) {
     castRays(cameraPosition, cameraRotation, eye);
   } else {
@@ -575,7 +598,7 @@ void WeaponBehavior::castRays(const Vec3& cameraPosition, const Quat& cameraRota
   if (physics == nullptr) {
     return;
   }
-  const Rig rig = findRig(engine());
+  const Rig rig = currentRig();
   const Vec3 forward = cameraRotation * kForward;
   const Vec3 right = cameraRotation * kRight;
   const Vec3 up = cameraRotation * kUp;
@@ -589,9 +612,10 @@ void WeaponBehavior::castRays(const Vec3& cameraPosition, const Quat& cameraRota
     direction = SprayDirection();
 
     // The aim point: what lies under the crosshair along this pellet, seen from the eye.
-    const std::optional<RaycastHit> aim = physics->raycast(
-        cameraPosition + forward * eyeDistance, forward + direction, range, mask);
-    const Vec3 aimPoint = aim ? aim->point : cameraPosition + (forward + direction) * kAimMissDistance;
+    const std::optional<RaycastHit> aim =
+        physics->raycast(cameraPosition + forward * eyeDistance, forward + direction, range, mask);
+    const Vec3 aimPoint =
+        aim ? aim->point : cameraPosition + (forward + direction) * kAimMissDistance;
     if (glm::length(aimPoint - eye) > 0) {
       lookDirection = glm::normalize(aimPoint - eye);
     }
@@ -631,7 +655,7 @@ void WeaponBehavior::castRays(const Vec3& cameraPosition, const Quat& cameraRota
 void WeaponBehavior::throwProjectile(const Vec3& cameraPosition, const Quat& cameraRotation,
                                      const Vec3& eye) {
   VellObjectPool* pool = VellObjectPool::instance(engine());
-  const Rig rig = findRig(engine());
+  const Rig rig = currentRig();
   if (pool == nullptr) {
     return;
   }
@@ -640,8 +664,8 @@ void WeaponBehavior::throwProjectile(const Vec3& cameraPosition, const Quat& cam
   const float spawnForward = rig.dzAiming() ? 0.5f : projSpawnForward;
   for (int pellet = 0; pellet < projectileCount; ++pellet) {
     direction = SprayDirection();
-    const Vec3 position = rig.thirdPerson() ? eye
-                                            : cameraPosition + cameraRotation * kForward * spawnForward;
+    const Vec3 position =
+        rig.thirdPerson() ? eye : cameraPosition + cameraRotation * kForward * spawnForward;
     SceneObject* thrown = pool->SpawnPooledObjs(projectilePoolIndex, position, cameraRotation);
     if (thrown == nullptr) {
       continue;
@@ -678,11 +702,11 @@ Sequence WeaponBehavior::meleeSwing() {
     swing->speed = leftSwing_ ? kLeftSwingSpeed : kRightSwingSpeed;
   }
   {
-    const Rig rig = findRig(engine());
+    const Rig rig = currentRig();
     const bool sprinting = rig.walker != nullptr && rig.walker->sprintActive;
     co_await wait(sprinting ? kSprintMeleeDelay : (quick ? offhandMeleeDelay : meleeSwingDelay));
   }
-  const Rig rig = findRig(engine());
+  const Rig rig = currentRig();
   Physics* physics = engine().service<Physics>();
   if (physics == nullptr || rig.camera == nullptr) {
     co_return;
@@ -713,7 +737,7 @@ void WeaponBehavior::resolveHit(const RaycastHit& hit, const Vec3& directionArg,
 // ---- aim and kick -----------------------------------------------------------------------
 
 Vec3 WeaponBehavior::SprayDirection() {
-  const Rig rig = findRig(engine());
+  const Rig rig = currentRig();
   const bool selectedSingle = fireModeSelectable && semiAutoSelected;
   if (rig.zoomed() && meleeSwingDelay <= 0) {
     shotSpreadAmt = shotSpread / (selectedSingle ? 5.0f : 3.0f);
@@ -737,7 +761,7 @@ Vec3 WeaponBehavior::SprayDirection() {
 }
 
 void WeaponBehavior::WeaponKick() {
-  const Rig rig = findRig(engine());
+  const Rig rig = currentRig();
   if (rig.thirdPerson() || rig.camera == nullptr) {
     return;
   }
@@ -746,8 +770,7 @@ void WeaponBehavior::WeaponKick() {
   float side = kickSide;
   float roll = kickRoll;
   if (!((rig.zoomed() && meleeSwingDelay <= 0) || prone)) {
-    const bool crouchMoving =
-        rig.walker != nullptr && rig.walker->crouched && rig.walker->moving;
+    const bool crouchMoving = rig.walker != nullptr && rig.walker->crouched && rig.walker->moving;
     const float share = crouchMoving ? 2.75f : 1.75f;
     roll = kickRoll * 0.5f;
     up = kickUp * share;
@@ -799,14 +822,14 @@ void WeaponBehavior::stopReload() {
     stopSequence(reloadSequence_);
     reloadSequence_ = 0;
     bulletsReloaded = 0;
-    if (Ironsights* sights = findRig(engine()).sights) {
+    if (Ironsights* sights = currentRig().sights) {
       sights->reloading = false;
     }
   }
 }
 
 bool WeaponBehavior::CheckForReload() {
-  const Rig rig = findRig(engine());
+  const Rig rig = currentRig();
   if (!doReload || reloadRunning() || bulletsLeft >= bulletsPerClip || ammo < 1 ||
       (rig.sights != nullptr && rig.sights->reloading)) {
     return false;
@@ -817,11 +840,10 @@ bool WeaponBehavior::CheckForReload() {
 
 Sequence WeaponBehavior::Reload() {
   const Time& time = engine().time();
-  Rig rig = findRig(engine());
-  const bool sprintingHard =
-      rig.walker != nullptr && rig.walker->sprintActive &&
-      (std::abs(rig.walker->inputX) > kSprintReloadInput ||
-       std::abs(rig.walker->inputY) > kSprintReloadInput);
+  Rig rig = currentRig();
+  const bool sprintingHard = rig.walker != nullptr && rig.walker->sprintActive &&
+                             (std::abs(rig.walker->inputX) > kSprintReloadInput ||
+                              std::abs(rig.walker->inputY) > kSprintReloadInput);
   if (meleeActive || (rig.walker != nullptr && rig.walker->hideWeapon) ||
       time.timeSinceLevelLoad < kLevelSettleTime || sprintingHard || ammo < 1) {
     reloadSequence_ = 0;
@@ -848,11 +870,11 @@ Sequence WeaponBehavior::Reload() {
     playOnWeapon(reloadSnd);
     playIfListed(object().component<Animation>(), reloadAnim);
     if (PistolSprintAnim) {
-      playCameraMotion(rig, kPistolReloadMotion);
+      playCameraMotion(rig.camera, kPistolReloadMotion);
     } else if (weaponNumber >= 5 && weaponNumber <= 7) {
-      playCameraMotion(rig, kRifleReloadMotion);
+      playCameraMotion(rig.camera, kRifleReloadMotion);
     } else {
-      playCameraMotion(rig, kSmgReloadMotion);
+      playCameraMotion(rig.camera, kSmgReloadMotion);
     }
     co_await wait(reloadTime);
     bulletsNeeded = bulletsPerClip - bulletsLeft;
@@ -882,7 +904,7 @@ Sequence WeaponBehavior::Reload() {
       } else {
         const float pitch = engine().random().range(0.95f, 1.0f) * engine().time().timeScale;
         playOnWeapon(reloadSnd, 1, pitch);
-        playCameraMotion(findRig(engine()), kShellReloadMotion);
+        playCameraMotion(currentRig().camera, kShellReloadMotion);
       }
       reloadEndTime = now;
       const float step = closing ? reloadLastTime : reloadTime;
@@ -891,7 +913,7 @@ Sequence WeaponBehavior::Reload() {
     }
     bulletsReloaded = 0;
   }
-  if (Ironsights* sights = findRig(engine()).sights) {
+  if (Ironsights* sights = currentRig().sights) {
     sights->reloading = false;
   }
   reloadSequence_ = 0;

@@ -551,6 +551,14 @@ class WeaponBehavior : public Component {
   void placeSmoke(ParticleSystem& smoke, const Vec3& offset, bool aimedForm) const;
 
   // Firing (WeaponBehavior.cpp).
+  /// The pieces of the player a weapon reaches (camera, rig, vitals, walker, controls,
+  /// aiming, inventory); any of them may be missing.
+  struct Rig;
+  static Rig findRig(Engine& engine);
+  /// The rig of the shot being fired, or else looked up now.
+  Rig currentRig();
+  /// Fire's gates and the shot, with the rig looked up once.
+  void fireOnce(const Rig& rig);
   /// The single-shot mode is in use (the weapon's own or the one chosen by the mode control).
   bool singleShotMode() const;
   bool burstMode() const;
@@ -567,6 +575,8 @@ class WeaponBehavior : public Component {
   void playOnWeapon(const AudioClipPtr& clip, float volume = 1, float pitch = 1);
   void updateAmmoText();
 
+  /// The rig while Fire runs, so a shot's pellets do not look it up again each.
+  const Rig* shotRig_ = nullptr;
   Ref<AudioSource> fireSources_[2];
   Ref<AudioSource> otherSource_;
   int nextFireSource_ = 0;

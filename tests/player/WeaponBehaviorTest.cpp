@@ -33,8 +33,9 @@ TEST_F(WeaponBehaviorTest, TheShopsUpgradeLevelRaisesDamageForceAndRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.level >= 0) {
-      prefs().setInt(c.grenade ? StoredKeys::UpgradeGrenade : StoredKeys::upgrade(c.weaponNumber - 2),
-                     c.level);
+      prefs().setInt(
+          c.grenade ? StoredKeys::UpgradeGrenade : StoredKeys::upgrade(c.weaponNumber - 2),
+          c.level);
     }
     loadRange("\"IsGarnade\": " + std::string(c.grenade ? "true" : "false") +
                   ", \"damage\": " + std::to_string(c.damage) +
@@ -78,8 +79,7 @@ TEST_F(WeaponBehaviorTest, EachFiringModeFiresItsShotsWhileTheTriggerIsHeld) {
       {"semi-automatic held", R"("fireRate": 0.1, "semiAuto": true)", 1, 60, 1},
       {"semi-automatic, three presses", R"("fireRate": 0.1, "semiAuto": true)", 3, 10, 3},
       {"a burst held", R"("fireRate": 0.1, "burstFire": true, "burstShots": 3)", 1, 60, 3},
-      {"a burst tapped runs on", R"("fireRate": 0.1, "burstFire": true, "burstShots": 3)", 1, 1,
-       3},
+      {"a burst tapped runs on", R"("fireRate": 0.1, "burstFire": true, "burstShots": 3)", 1, 1, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,7 +115,8 @@ TEST_F(WeaponBehaviorTest, EachPelletCastsARayAndWaterIsShotThrough) {
           {"type": "BoxCollider", "fields": {"size": [40, 40, 2], "isTrigger": true}}]})";
     loadRange(R"("bulletsLeft": 6, "bulletsPerClip": 6, "shotSpread": 0.05,
                                "projectileCount": )" +
-                            std::to_string(c.pellets), c.water ? pool : "");
+                  std::to_string(c.pellets),
+              c.water ? pool : "");
     holdFire(1);
     EXPECT_EQ(gun().bulletsLeft, 5) << "one cartridge per shot";
     EXPECT_EQ(gun().shotRayHits(), c.hits);
@@ -132,7 +133,7 @@ TEST_F(WeaponBehaviorTest, AWholeMagazineReloadTakesWhatTheReserveHas) {
     SCOPED_TRACE(c.reserve);
     loadRange(R"("bulletsLeft": 10, "bulletsPerClip": 30, "bulletsToReload": 30,
                                "reloadTime": 1, "ammo": )" +
-                            std::to_string(c.reserve));
+              std::to_string(c.reserve));
     press(&InputControl::reloadPress);
     EXPECT_TRUE(gun().reloadRunning());
     EXPECT_TRUE(sights().reloading);
@@ -196,7 +197,8 @@ TEST_F(WeaponBehaviorTest, AShellByShellReloadLoadsStepByStepUntilFireInterrupts
 
 TEST_F(WeaponBehaviorTest, ReloadingTheSniperEndsTheAimAndClosesTheScope) {
   loadRange(R"("bulletsLeft": 2, "bulletsPerClip": 5, "bulletsToReload": 5,
-                             "ammo": 20)", "", true);
+                             "ammo": 20)",
+            "", true);
   ASSERT_TRUE(gun().Ob_GPmanaer);
   PlayerPref::CurrentWeaponName = "Sniper";
   vitals().zoomed = true;

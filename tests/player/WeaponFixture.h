@@ -80,8 +80,7 @@ class WeaponFixture : public MissionFixture {
         {"type": "AudioSource", "fields": {"playOnAwake": false}}]},
       {"name": "Wall", "position": [0, 1.5, 10], "components": [
         {"type": "BoxCollider", "fields": {"size": [40, 40, 1]}}]})" +
-                              (extraObjects.empty() ? "" : ", " + extraObjects) +
-                              "]}";
+                              (extraObjects.empty() ? "" : ", " + extraObjects) + "]}";
     ASSERT_TRUE(engine.scenes().loadSceneText("range", scene));
     engine.frame();
     gun().InitializeWeapon();
@@ -92,13 +91,16 @@ class WeaponFixture : public MissionFixture {
   FPSPlayer& vitals() { return *playerObject().component<FPSPlayer>(); }
   InputControl& controls() { return *playerObject().component<InputControl>(); }
   Ironsights& sights() { return *playerObject().component<Ironsights>(); }
-  WeaponBehavior& gun() { return *object("/Main Camera/Weapons/Aim/Gun").component<WeaponBehavior>(); }
+  WeaponBehavior& gun() {
+    return *object("/Main Camera/Weapons/Aim/Gun").component<WeaponBehavior>();
+  }
   Audio& audio() { return *engine.service<Audio>(); }
 
   /// How many one-shots of `clip` play on the gun's sources now.
   int playing(const std::string& clip) {
     int count = 0;
-    for (const AudioSource* source : object("/Main Camera/Weapons/Aim/Gun").components<AudioSource>()) {
+    for (const AudioSource* source :
+         object("/Main Camera/Weapons/Aim/Gun").components<AudioSource>()) {
       for (const AudioVoice& voice : source->oneShots()) {
         count += voice.clip->name == clip ? 1 : 0;
       }
