@@ -1,5 +1,6 @@
 // Playtest commands for where things are in the world: the probes `position /Path`
-// (print only: "x y z") and `height /Path` (the height, to expect within a tolerance),
+// and `forward /Path` (print only: "x y z", where it is and which way it faces) and
+// `height /Path` (the height, to expect within a tolerance),
 // and `set position /Path X Y Z`, which puts an object (and its physics body) there.
 
 #include <fmt/format.h>
@@ -29,6 +30,15 @@ std::optional<std::string> readPosition(Runner& r, const Words& a) {
   }
   const Vec3 p = object->transform().position();
   return fmt::format("{:.3f} {:.3f} {:.3f}", p.x, p.y, p.z);
+}
+
+std::optional<std::string> readForward(Runner& r, const Words& a) {
+  const SceneObject* object = objectNamed(r, a[0]);
+  if (object == nullptr) {
+    return std::nullopt;
+  }
+  const Vec3 f = object->transform().forward();
+  return fmt::format("{:.3f} {:.3f} {:.3f}", f.x, f.y, f.z);
 }
 
 std::optional<std::string> readHeight(Runner& r, const Words& a) {
@@ -65,6 +75,7 @@ bool setPosition(Runner& r, const Words& a) {
 void appendWorldCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes) {
   (void)commands;
   probes.push_back({"position", 1, "position /Path (x y z, to print)", readPosition});
+  probes.push_back({"forward", 1, "forward /Path (its facing, x y z, to print)", readForward});
   probes.push_back({"height", 1, "height /Path (world height)", readHeight});
 }
 

@@ -272,9 +272,10 @@ void WeaponBehavior::update() {
   }
   // The weapons update before the player; the control state is read once a frame.
   in->readControls();
-  // A grenade drawn off-hand winds while the grenade control is held and leaves when it is
-  // let go.
-  const bool fireHold = isOffhandThrow ? in->grenadeHold : in->fireHold;
+  // A grenade drawn off-hand winds from the moment it is in hand (the grenade control asked
+  // for the throw) while that control is held, and leaves when it is let go.
+  const bool fireHold =
+      isOffhandThrow ? in->grenadeHold || (!offhandWindStarted_ && !pullAnimState) : in->fireHold;
   const bool hidden = rig.walker != nullptr && rig.walker->hideWeapon;
   const bool sprinting = rig.walker != nullptr && rig.walker->sprintActive && rig.walker->moving;
   const bool shellByShell = bulletsToReload < bulletsPerClip;
@@ -348,6 +349,7 @@ void WeaponBehavior::update() {
     if (fireHold && !meleeActive && !throwPending_) {
       if (!pullAnimState) {
         pullAnimState = true;
+        offhandWindStarted_ = true;
         fireHoldTimer = 0;
         playOnWeapon(pullSnd);
       }
@@ -567,7 +569,6 @@ void WeaponBehavior::shootOnce() {
   hitCount = 0;
   shotRayHits_ = 0;
   playIfListed(object().component<Animation>(), fireAnim);
-  WeaponKick();
   if (doReload) {
     --bulletsLeft;
   } else {
@@ -577,6 +578,7 @@ void WeaponBehavior::shootOnce() {
     ++burstShotsFired;
   }
   if (rig.camera == nullptr) {
+    WeaponKick();
     return;
   }
   const Transform& view = rig.camera->transform();
@@ -590,6 +592,9 @@ void WeaponBehavior::shootOnce() {
   } else {
     throwProjectile(cameraPosition, cameraRotation, eye);
   }
+  // The kick throws the view (and the gun with it) once the shot has left along the aim; a
+  // kick before the rays would send every first shot above the crosshair.
+  WeaponKick();
 }
 
 void WeaponBehavior::castRays(const Vec3& cameraPosition, const Quat& cameraRotation,
@@ -925,6 +930,7 @@ void WeaponBehavior::InitializeWeapon() {
   const Time& time = engine().time();
   firingPauseMinimumTime = fireRate;
   CancelWeaponPull();
+  offhandWindStarted_ = false;
   if (reloadSequence_ != 0 && !engine().sequences().isRunning(reloadSequence_)) {
     reloadSequence_ = 0;
   }

@@ -593,6 +593,8 @@ class WeaponBehavior : public Component {
   bool sprintState_ = false;
   /// The fire control was let go during a held throw that has not yet wound long enough.
   bool throwPending_ = false;
+  /// An off-hand throw has begun winding since the grenade was drawn.
+  bool offhandWindStarted_ = false;
   /// The shot leaving now is a released throw.
   bool releasedThrow_ = false;
   bool leftSwing_ = false;

@@ -37,9 +37,8 @@ TEST_F(WeaponBehaviorTest, TheShopsUpgradeLevelRaisesDamageForceAndRange) {
           c.grenade ? StoredKeys::UpgradeGrenade : StoredKeys::upgrade(c.weaponNumber - 2),
           c.level);
     }
-    loadRange("\"IsGarnade\": " + std::string(c.grenade ? "true" : "false") +
-                  ", \"damage\": " + std::to_string(c.damage) +
-                  ", \"force\": " + std::to_string(c.force) +
+    loadRange("\"IsGarnade\": " + std::string(c.grenade ? "true" : "false") + ", \"damage\": " +
+                  std::to_string(c.damage) + ", \"force\": " + std::to_string(c.force) +
                   ", \"range\": " + std::to_string(c.range) + ", \"bulletsLeft\": 30",
               "", false, c.weaponNumber);
     EXPECT_EQ(gun().weaponNumber, c.weaponNumber) << "the inventory numbers it by its slot";

@@ -63,8 +63,10 @@ class WeaponFixture : public MissionFixture {
                                               "weaponObj": "/Main Camera/Weapons"}}],
        "children": [{"name": "Weapons",
          "components": [{"type": "PlayerWeapons",
-                         "fields": {"weaponOrder": [)" + order + R"("/Main Camera/Weapons/Aim/Gun"]}}],
-         "children": [{"name": "Aim", "children": [)" + slots + R"({"name": "Gun", "layer": 8,
+                         "fields": {"weaponOrder": [)" +
+                              order + R"("/Main Camera/Weapons/Aim/Gun"]}}],
+         "children": [{"name": "Aim", "children": [)" +
+                              slots + R"({"name": "Gun", "layer": 8,
            "components": [{"type": "WeaponBehavior", "fields": {
              "bulletMask": 262145, "fireSnd": "shot_rifle",
              "noammoSnd": "dry_fire", "reloadSnd": "reload_mag_in",
