@@ -1,7 +1,9 @@
 #include "player/WeaponBehavior.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "enemies/GrenadeObject.h"
@@ -613,46 +615,76 @@ void WeaponBehavior::castRays(const Vec3& cameraPosition, const Quat& cameraRota
   const VisibleBody* body = rig.player ? rig.player->component<VisibleBody>() : nullptr;
   const float eyeDistance = glm::length(eye - cameraPosition);
 
-  for (int pellet = 0; pellet < projectileCount; ++pellet) {
-    direction = SprayDirection();
+  // The pellets fly in groups: all rays of a group are cast before any hit shows its
+  // effects, since every effect moved in between would make the next ray bring the physics
+  // world up to date again.
+  struct Pellet {
+    Vec3 direction;
+    Vec3 look;
+    std::optional<RaycastHit> hit;
+    std::optional<RaycastHit> below;  // the second cast, behind a water surface
+  };
+  constexpr int kGroup = 16;
+  std::array<Pellet, kGroup> group;
+  for (int first = 0; first < projectileCount; first += kGroup) {
+    const int count = std::min(kGroup, projectileCount - first);
+    for (int i = 0; i < count; ++i) {
+      Pellet& pellet = group[static_cast<size_t>(i)];
+      direction = SprayDirection();
+      pellet.direction = direction;
 
-    // The aim point: what lies under the crosshair along this pellet, seen from the eye.
-    const std::optional<RaycastHit> aim =
-        physics->raycast(cameraPosition + forward * eyeDistance, forward + direction, range, mask);
-    const Vec3 aimPoint =
-        aim ? aim->point : cameraPosition + (forward + direction) * kAimMissDistance;
-    if (glm::length(aimPoint - eye) > 0) {
-      lookDirection = glm::normalize(aimPoint - eye);
-    }
-
-    const Vec3 shotDirection = thirdPerson ? lookDirection : weaponLookDirection + direction;
-    const std::optional<RaycastHit> hit =
-        thirdPerson ? physics->raycast(eye, lookDirection, range, mask)
-                    : physics->raycast(cameraPosition,
-                                       rig.dzAiming() ? weaponLookDirection + direction : direction,
-                                       range, mask);
-    if (hit) {
-      resolveHit(*hit, shotDirection, false);
-      if (hit->transform != nullptr && hit->transform->object().tag() == kWaterTag) {
-        if (const std::optional<RaycastHit> below =
-                physics->raycast(hit->point, direction, range, static_cast<uint32_t>(liquidMask))) {
-          resolveHit(*below, shotDirection, true);
+      // The aim point: what lies under the crosshair along this pellet, seen from the eye.
+      // Only a shot from the body seen from behind flies along it; in first person the
+      // pellet leaves the camera itself, so the cast is spared.
+      if (thirdPerson) {
+        const std::optional<RaycastHit> aim = physics->raycast(
+            cameraPosition + forward * eyeDistance, forward + direction, range, mask);
+        const Vec3 aimPoint =
+            aim ? aim->point : cameraPosition + (forward + direction) * kAimMissDistance;
+        if (glm::length(aimPoint - eye) > 0) {
+          lookDirection = glm::normalize(aimPoint - eye);
         }
+      }
+      pellet.look = lookDirection;
+
+      pellet.hit = thirdPerson ? physics->raycast(eye, lookDirection, range, mask)
+                               : physics->raycast(
+                                     cameraPosition,
+                                     rig.dzAiming() ? weaponLookDirection + direction : direction,
+                                     range, mask);
+      pellet.below.reset();
+      if (pellet.hit && pellet.hit->transform != nullptr &&
+          pellet.hit->transform->object().tag() == kWaterTag) {
+        pellet.below = physics->raycast(pellet.hit->point, direction, range,
+                                        static_cast<uint32_t>(liquidMask));
       }
     }
 
-    if (!useTracers || effects == nullptr) {
-      continue;
-    }
-    if (!thirdPerson) {
-      const Vec3 origin = cameraPosition + right * tracerOffset.x + up * tracerOffset.y +
-                          forward * smokeForward + weaponLookDirection * tracerOffset.z;
-      effects->BulletTracers(weaponLookDirection + direction, origin, tracerDist, tracerSwimDist,
-                             true);
-    } else if (body != nullptr && body->weaponMesh) {
-      const Transform& gun = body->weaponMesh->transform();
-      effects->BulletTracers(lookDirection, gun.position() + gun.up() * 0.2f, tracerDistTp,
-                             tracerDistTp, true);
+    for (int i = 0; i < count; ++i) {
+      const Pellet& pellet = group[static_cast<size_t>(i)];
+      direction = pellet.direction;
+      lookDirection = pellet.look;
+      const Vec3 shotDirection = thirdPerson ? lookDirection : weaponLookDirection + direction;
+      if (pellet.hit) {
+        resolveHit(*pellet.hit, shotDirection, false);
+        if (pellet.below) {
+          resolveHit(*pellet.below, shotDirection, true);
+        }
+      }
+
+      if (!useTracers || effects == nullptr) {
+        continue;
+      }
+      if (!thirdPerson) {
+        const Vec3 origin = cameraPosition + right * tracerOffset.x + up * tracerOffset.y +
+                            forward * smokeForward + weaponLookDirection * tracerOffset.z;
+        effects->BulletTracers(weaponLookDirection + direction, origin, tracerDist, tracerSwimDist,
+                               true);
+      } else if (body != nullptr && body->weaponMesh) {
+        const Transform& gun = body->weaponMesh->transform();
+        effects->BulletTracers(lookDirection, gun.position() + gun.up() * 0.2f, tracerDistTp,
+                               tracerDistTp, true);
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -10,6 +11,13 @@
 #include "platform/data/TemplateStore.h"
 
 namespace rl {
+
+namespace detail {
+size_t nextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+}  // namespace detail
 
 namespace detail {
 EngineCore& coreOf(Engine& engine) {
@@ -31,6 +39,7 @@ Engine::~Engine() {
   templates_.reset();
   core_->freeObjects();
   serviceOrder_.clear();
+  serviceSlots_.clear();
   services_.clear();
 }
 

@@ -123,6 +123,9 @@ class Engine {
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
   std::vector<EngineService*> serviceOrder_;
+  /// The installed services by their type's slot (serviceSlot), for lookups that cost an
+  /// index rather than a hash: components ask for services many times a frame.
+  std::vector<EngineService*> serviceSlots_;
 };
 
 template <class T>
@@ -146,6 +149,16 @@ std::vector<T*> Engine::findComponents(bool includeInactive) const {
   return out;
 }
 
+namespace detail {
+/// A new slot number for a service type (each type takes one, the first time it is asked).
+size_t nextServiceSlot();
+template <class S>
+size_t serviceSlot() {
+  static const size_t slot = nextServiceSlot();
+  return slot;
+}
+}  // namespace detail
+
 template <class S, class... A>
 S& Engine::addService(A&&... args) {
   RL_ASSERT(!services_.contains(std::type_index(typeid(S))),
@@ -154,14 +167,19 @@ S& Engine::addService(A&&... args) {
   auto service = std::make_unique<S>(std::forward<A>(args)...);
   S& ref = *service;
   serviceOrder_.push_back(service.get());
+  const size_t slot = detail::serviceSlot<S>();
+  if (serviceSlots_.size() <= slot) {
+    serviceSlots_.resize(slot + 1, nullptr);
+  }
+  serviceSlots_[slot] = service.get();
   services_[std::type_index(typeid(S))] = std::move(service);
   return ref;
 }
 
 template <class S>
 S* Engine::service() const {
-  auto it = services_.find(std::type_index(typeid(S)));
-  return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  const size_t slot = detail::serviceSlot<S>();
+  return slot < serviceSlots_.size() ? static_cast<S*>(serviceSlots_[slot]) : nullptr;
 }
 
 }  // namespace rl

@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/RecycledBlocks.h"
+
 namespace rl {
 
 class Component;
@@ -25,6 +27,10 @@ struct SequenceRecord {
   uint64_t afterFrame = 0;  // never resumes in the frame it suspended
   uint64_t afterStep = 0;
   bool stopped = false;
+
+  // Records come and go with every sequence; their memory is reused.
+  static void* operator new(std::size_t size) { return recycledAllocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { recycledFree(block, size); }
 };
 
 /// A timed sequence: a coroutine owned by a component and resumed by the engine once
@@ -36,6 +42,12 @@ class Sequence {
     SequenceRecord* record = nullptr;
     SequenceScheduler* scheduler = nullptr;
     std::coroutine_handle<> continuation;  // the awaiting parent, if any
+
+    // A sequence's frame is reused by the next of its size (shots start several).
+    static void* operator new(std::size_t size) { return recycledAllocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      recycledFree(frame, size);
+    }
 
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -59,6 +59,25 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
   }
 };
 
+/// A nearest-ray test of one object along a ray cut short at `scale` of the query's ray:
+/// its hits are scaled back to the whole ray and kept in `whole` when nearer.
+struct CutRay : btCollisionWorld::RayResultCallback {
+  ClosestRay& whole;
+  btScalar scale;
+  CutRay(ClosestRay& w, btScalar s) : whole(w), scale(s) {}
+  bool needsCollision(btBroadphaseProxy* /*handle*/) const override { return true; }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const btScalar fraction = r.m_hitFraction * scale;
+    if (fraction < whole.m_closestHitFraction) {
+      btCollisionWorld::LocalRayResult scaled = r;
+      scaled.m_hitFraction = fraction;
+      whole.addSingleResult(scaled, normalInWorldSpace);
+    }
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+};
+
 /// Where a ray segment (from `from`, fraction 0, to `from + span`, fraction 1) first enters
 /// a lone box or ball, with the world normal there. Worked out directly, since these make
 /// up most of a level and Bullet's general convex ray test is several times slower. A ray
@@ -189,9 +208,10 @@ void castNearest(PhysicsWorld& world, const btVector3& from, const btVector3& to
   const btScalar length = span.length();
   const RaySlabs slabs(from, span / length);
   const btTransform rayFrom(btQuaternion::getIdentity(), from);
-  const btTransform rayTo(btQuaternion::getIdentity(), to);
   btAlignedObjectArray<RayBranch>& stack = world.rayStack;
   stack.resize(0);
+  btAlignedObjectArray<btCollisionObject*>& deferred = world.rayDeferred;
+  deferred.resize(0);
   for (const btDbvt& tree : world.broadphase.m_sets) {
     if (tree.m_root == nullptr) {
       continue;
@@ -233,14 +253,25 @@ void castNearest(PhysicsWorld& world, const btVector3& from, const btVector3& to
     auto* object = static_cast<btCollisionObject*>(handle->m_clientObject);
     const DirectRayHit direct = rayAgainstSimpleShape(*object, from, span);
     if (!direct.shapeHandled) {
-      btCollisionWorld::rayTestSingle(rayFrom, rayTo, object, object->getCollisionShape(),
-                                      object->getWorldTransform(), nearest);
+      deferred.push_back(object);
     } else if (direct.hit && direct.fraction < nearest.m_closestHitFraction) {
       nearest.m_closestHitFraction = direct.fraction;
       nearest.m_collisionObject = object;
       nearest.part = -1;
       nearest.normal = direct.normal;
     }
+  }
+  // Meshes and terrains last, each along the ray up to the nearest hit so far.
+  for (int i = 0; i < deferred.size(); ++i) {
+    btCollisionObject* object = deferred[i];
+    const btScalar scale = nearest.m_closestHitFraction;
+    if (scale <= 0) {
+      break;
+    }
+    CutRay cut(nearest, scale);
+    const btTransform cutTo(btQuaternion::getIdentity(), from + span * scale);
+    btCollisionWorld::rayTestSingle(rayFrom, cutTo, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), cut);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <vector>
 
 #include "platform/core/EngineService.h"
@@ -80,11 +81,13 @@ class RenderWorld : public EngineService {
   void onSceneLoaded(Engine& engine, Scene& scene) override;
 
  private:
+  // Searched from the back: what goes out again soon (pooled marks, shells, effects) came
+  // in last, while the level's own parts sit at the front for good.
   template <class T>
   static void erase(std::vector<T*>& list, T* item) {
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
       if (*it == item) {
-        list.erase(it);
+        list.erase(std::next(it).base());
         return;
       }
     }

@@ -1,6 +1,7 @@
 #include "platform/core/detail/EngineCore.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 #include <utility>
 
@@ -200,7 +201,20 @@ void EngineCore::refreshActivity(SceneObject& object, bool parentActive) {
       engine_.sequences().stopAll(*comps[i]);
     }
   }
-  const std::vector<Transform*> children = object.transform().children();
+  // The children as they are now (a component woken or switched may re-parent some); a
+  // few are copied without touching the heap, since pooled effects switch often.
+  const std::vector<Transform*>& live = object.transform().children();
+  constexpr size_t kFewChildren = 16;
+  if (live.size() <= kFewChildren) {
+    std::array<Transform*, kFewChildren> few{};
+    const size_t count = live.size();
+    std::copy(live.begin(), live.end(), few.begin());
+    for (size_t i = 0; i < count; ++i) {
+      refreshActivity(few[i]->object(), object.activeInHierarchy_);
+    }
+    return;
+  }
+  const std::vector<Transform*> children = live;
   for (Transform* child : children) {
     refreshActivity(child->object(), object.activeInHierarchy_);
   }

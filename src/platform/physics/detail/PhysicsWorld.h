@@ -78,6 +78,10 @@ struct PhysicsWorld {
   // The nearest-hit ray walk's open branches, kept between rays so a shot costs no
   // allocation.
   btAlignedObjectArray<RayBranch> rayStack;
+  /// The meshes and terrains a nearest-ray query met, tested after the simple shapes with
+  /// the ray cut to the nearest hit so far (a terrain's test walks its grid along the whole
+  /// ray it is given).
+  btAlignedObjectArray<btCollisionObject*> rayDeferred;
 
   PhysicsWorld();
   ~PhysicsWorld();
