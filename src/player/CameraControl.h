@@ -138,6 +138,9 @@ class CameraControl : public Component {
   const Vec3& followPoint() const { return followPoint_; }
   /// The camera's tilt over the view's rotation (lean, strafe and turn roll, the clips).
   const Quat& tilt() const { return tilt_; }
+  /// A shot's kick: the view turns by `degrees` (pitch, yaw, roll) at once and eases back
+  /// with the rest of the tilt.
+  void kickView(const Vec3& degrees) { tilt_ = tilt_ * quatFromEuler(degrees); }
 
  private:
   /// The player components this rig reads, found afresh each frame (any may be missing).

@@ -816,10 +816,10 @@ void WeaponBehavior::WeaponKick() {
   Random& random = engine().random();
   const float s = random.range(-2 * side, 2 * side);
   const float u = random.range(1.5f * up, 2 * up);
-  if (useWeaponKick) {
-    Transform& view = rig.camera->transform();
-    const Quat kicked = quatFromEuler(view.localEulerAngles() - Vec3(u, s, 0));
-    view.setLocalRotation(glm::slerp(view.localRotation(), kicked, kCameraKickShare));
+  if (useWeaponKick && rig.control != nullptr) {
+    // The rig sets the camera's rotation every frame; the kick rides on its tilt, which
+    // eases back to the view.
+    rig.control->kickView(-Vec3(u, s, 0) * kCameraKickShare);
   }
   const bool dz = rig.dzAiming();
   if (!dz) {

@@ -122,6 +122,20 @@ TEST_F(WeaponBehaviorTest, EachPelletCastsARayAndWaterIsShotThrough) {
   }
 }
 
+// The shot leaves along the aim, then the kick throws the view up; the rig eases it back.
+TEST_F(WeaponBehaviorTest, TheKickFollowsTheShotAndTheViewEasesBack) {
+  loadRange(R"("bulletsLeft": 6, "bulletsPerClip": 6, "shotSpread": 0, "kickUp": 8)");
+  const Transform& view = object("/Main Camera").transform();
+  const Vec3 aimed = view.forward();
+  holdFire(1);
+  EXPECT_EQ(gun().shotRayHits(), 1);
+  EXPECT_NEAR(gun().direction.y / glm::length(gun().direction), aimed.y, 1e-4f)
+      << "the pellet flew where the view looked before the kick";
+  EXPECT_GT(view.forward().y, aimed.y + 0.02f) << "the view is thrown up";
+  runSeconds(1.5f);
+  EXPECT_NEAR(view.forward().y, aimed.y, 0.005f) << "and comes back";
+}
+
 TEST_F(WeaponBehaviorTest, AWholeMagazineReloadTakesWhatTheReserveHas) {
   struct Case {
     int reserve;
