@@ -39,15 +39,6 @@ void rotateAround(Transform& t, const Vec3& point, const Vec3& axis, float degre
   t.setPositionAndRotation(position, glm::normalize(q * t.rotation()));
 }
 
-Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
-  const Vec3 d = target - current;
-  const float distance = glm::length(d);
-  if (distance <= maxDelta || !(distance > 0)) {
-    return target;
-  }
-  return current + d / distance * maxDelta;
-}
-
 }  // namespace
 
 struct WeaponPivot::Parts {

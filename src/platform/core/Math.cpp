@@ -138,6 +138,15 @@ float moveTowards(float current, float target, float maxDelta) {
   return current + (target > current ? maxDelta : -maxDelta);
 }
 
+Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
+  const Vec3 d = target - current;
+  const float distance = glm::length(d);
+  if (distance <= maxDelta || !(distance > 0)) {
+    return target;
+  }
+  return current + d / distance * maxDelta;
+}
+
 float signedAngle(float degrees) {
   if (!std::isfinite(degrees)) {
     return 0;

@@ -60,6 +60,8 @@ Vec3 smoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float s
                 float deltaTime, float maxSpeed = std::numeric_limits<float>::infinity());
 /// `current` moved toward `target` by at most `maxDelta`.
 float moveTowards(float current, float target, float maxDelta);
+/// `current` moved in a straight line toward `target` by at most `maxDelta`.
+Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 /// An angle in degrees brought into -180..180 (350 is -10).
 float signedAngle(float degrees);
 /// The shortest turn from `current` to `target` in degrees, -180..180.

@@ -47,6 +47,27 @@ TEST(MathTest, SmoothDampWithNoTimeArrivesAtOnceAndWithNoStepStaysPut) {
   }
 }
 
+// A point moves straight at its target by at most the step, and lands on it exactly.
+TEST(MathTest, MoveTowardsStepsStraightAndLandsOnTheTarget) {
+  struct Case {
+    Vec3 from, to;
+    float step;
+    Vec3 want;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {3, 4, 0}, 1, {0.6f, 0.8f, 0}},
+      {{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},
+      {{0, 0, 0}, {3, 4, 0}, 9, {3, 4, 0}},
+      {{1, 1, 1}, {1, 1, 1}, 0.5f, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const Vec3 got = moveTowards(c.from, c.to, c.step);
+    EXPECT_NEAR(got.x, c.want.x, 1e-6f);
+    EXPECT_NEAR(got.y, c.want.y, 1e-6f);
+    EXPECT_NEAR(got.z, c.want.z, 1e-6f);
+  }
+}
+
 TEST(MathTest, PerlinNoiseIsSmoothWithinZeroToOneAndHalfOnTheLattice) {
   float lowest = 1;
   float highest = 0;
