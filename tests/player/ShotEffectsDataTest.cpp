@@ -54,8 +54,10 @@ TEST_P(ShotEffectsDataTest, EverySurfaceHasItsBurstSoundsAndMarksAndTheShotsThei
   }
   for (ParticleSystem* streak : {fx.playerTracerParticles.get(), fx.npcTracerParticles.get()}) {
     ASSERT_NE(streak, nullptr);
-    EXPECT_EQ(streak->renderMode, ParticleRenderMode::Line);
-    EXPECT_GT(streak->startSpeed * streak->lengthScale, 1) << "a streak a few metres long";
+    // A glowing round flies down the shot: big enough to read at 20 m, gone in moments.
+    EXPECT_EQ(streak->renderMode, ParticleRenderMode::Billboard);
+    EXPECT_GE(streak->startSize, 0.04f);
+    EXPECT_LT(streak->startLifetime, 0.5f);
   }
   ASSERT_NE(fx.bubbleParticles.get(), nullptr);
   for (const auto* sounds :
