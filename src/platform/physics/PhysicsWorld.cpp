@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
 namespace rl::detail {
@@ -75,6 +76,11 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (auto& link : joints) {
+    loosen(*link);
+    link->joint->link_ = nullptr;
+  }
+  joints.clear();
   while (!proxies.empty()) {
     removeProxy(*proxies.back());
   }
@@ -85,6 +91,13 @@ PhysicsWorld::~PhysicsWorld() {
 bool PhysicsWorld::pairAllowed(const ColliderProxy& p, const ColliderProxy& q) const {
   if (p.attached != nullptr && p.attached == q.attached) {
     return false;  // parts of one body
+  }
+  if (!jointedPairs.empty() && p.attached != nullptr && q.attached != nullptr) {
+    const RigidBody* a = p.attached;
+    const RigidBody* b = q.attached;
+    if (jointedPairs.contains(a < b ? std::pair{a, b} : std::pair{b, a})) {
+      return false;  // limbs joined without collision
+    }
   }
   if (p.dynamicBody == nullptr && q.dynamicBody == nullptr && !p.trigger && !q.trigger) {
     return false;
@@ -136,6 +149,9 @@ void PhysicsWorld::wakeTouching(const btCollisionObject* object) {
 }
 
 void PhysicsWorld::removeProxy(ColliderProxy& p) {
+  if (p.dynamicBody != nullptr) {
+    releaseJointsOf(static_cast<const btRigidBody*>(p.object.get()));
+  }
   wakeTouching(p.object.get());
   world.removeCollisionObject(p.object.get());
   for (Collider* c : p.colliders) {
@@ -252,6 +268,9 @@ void PhysicsWorld::rebuildAround(SceneObject& object) {
   }
   for (SceneObject* o : targets) {
     rebuildObject(*o);
+  }
+  if (!joints.empty()) {
+    connectJoints();
   }
 }
 
