@@ -53,6 +53,16 @@ void collectBodyColliders(SceneObject& root, std::vector<Collider*>& out) {
   }
 }
 
+/// True when `object` is somewhere under `above`.
+bool isBelow(const SceneObject& object, const SceneObject& above) {
+  for (const SceneObject* o = object.parent(); o != nullptr; o = o->parent()) {
+    if (o == &above) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /// Where a collider sits in its body's frame.
 btTransform partPose(const Transform& body, const Collider& c, const Vec3& scale) {
   const Transform& t = c.transform();
@@ -209,7 +219,11 @@ void PhysicsWorld::rebuildObject(SceneObject& object) {
   if (rb != nullptr) {
     auto at = std::find(bodies.begin(), bodies.end(), rb);
     if (rb->inWorld() && at == bodies.end()) {
-      bodies.push_back(rb);
+      // Bodies above come before the bodies below them (a ragdoll's bones): writing a
+      // parent's pose back after its child's would carry the child off its own pose.
+      bodies.insert(std::find_if(bodies.begin(), bodies.end(),
+                                 [&](RigidBody* b) { return isBelow(b->object(), object); }),
+                    rb);
     }
     if (!rb->inWorld() && at != bodies.end()) {
       bodies.erase(at);
