@@ -143,7 +143,8 @@ void PhysicsWorld::hold(JointLink& link, RigidBody& own, RigidBody* other) {
   link.builtOther = &b;
   link.ownBody = &own;
   link.otherBody = other;
-  if (!joint.enableCollision && other != nullptr) {
+  link.keptApart = !joint.enableCollision && other != nullptr;
+  if (link.keptApart) {
     ++jointedPairs[bodyPair(&own, other)];
     refilterBody(own);
     refilterBody(*other);
@@ -160,13 +161,14 @@ void PhysicsWorld::loosen(JointLink& link) {
   link.constraint.reset();
   link.builtOwn->activate(true);
   link.builtOther->activate(true);
-  const auto key = bodyPair(link.ownBody, link.otherBody);
-  if (auto it = jointedPairs.find(key); it != jointedPairs.end()) {
+  if (link.keptApart) {
+    auto it = jointedPairs.find(bodyPair(link.ownBody, link.otherBody));
     if (--it->second == 0) {
       jointedPairs.erase(it);
     }
     refilterBody(*link.ownBody);
     refilterBody(*link.otherBody);
+    link.keptApart = false;
   }
   link.builtOwn = link.builtOther = nullptr;
   link.ownBody = link.otherBody = nullptr;

@@ -174,18 +174,30 @@ TEST_F(JointTest, ACharacterJointKeepsSwingInItsConeAndTwistInItsRange) {
 
 TEST_F(JointTest, JoinedBodiesMeetOnlyWithCollisionEnabled) {
   struct Case {
+    const char* what;
     bool enableCollision;
+    bool secondJointColliding;  // a second joint between them, refreshed, lets them meet
     bool passesThrough;
   };
-  const Case cases[] = {{false, true}, {true, false}};
+  const Case cases[] = {
+      {"collision off", false, false, true},
+      {"collision on", true, false, false},
+      {"one joint keeps them apart", false, true, true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.enableCollision);
+    SCOPED_TRACE(c.what);
     // A kinematic block at the origin and a small box swinging on a pin above it whose arc
     // runs through the block's middle.
     RigidBody& block = limb("Block", {0, 0, 0}, true, Vec3(1));
     RigidBody& bob = limb("Bob", {-1, 1, 0}, false, Vec3(0.4f));
     HingeJoint& joint = hinge(bob, &block, {1, 0, 0});
     joint.enableCollision = c.enableCollision;
+    if (c.secondJointColliding) {
+      HingeJoint& second = hinge(bob, &block, {1, 0, 0});
+      second.enableCollision = true;
+      runSeconds(0.02f);
+      second.refreshLimits();
+    }
     float nearest = 10;
     for (int step = 0; step < 50; ++step) {
       runSeconds(0.02f);

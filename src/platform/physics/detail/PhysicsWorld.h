@@ -55,6 +55,7 @@ struct JointLink {
   btRigidBody* builtOther = nullptr;
   const RigidBody* ownBody = nullptr;  // while holding: the bodies, for the collision switch
   const RigidBody* otherBody = nullptr;
+  bool keptApart = false;  // counted in jointedPairs
   // The rest pose: the joint object's frame at the anchor in each body's frame (the other
   // side's is in world space when it has no body), measured for `framedOther`.
   bool framed = false;
