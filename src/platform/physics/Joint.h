@@ -41,7 +41,7 @@ class Joint : public Component {
   Vec3 anchor{0, 0, 0};
   /// False: the two bodies joined pass through each other.
   bool enableCollision = false;
-  /// Newtons; a pull past it breaks the joint, which then stops holding for good.
+  /// Newtons; a pull past it breaks the joint, which lets go until it is enabled again.
   float breakForce = kInfinity;
 
   template <class V>
