@@ -2,6 +2,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
@@ -17,6 +19,8 @@ void installPhysics(Engine& engine, const PlatformOptions&) {
   engine.registry().add<MeshCollider>();
   engine.registry().add<TerrainCollider>();
   engine.registry().add<RigidBody>();
+  engine.registry().add<HingeJoint>();
+  engine.registry().add<CharacterJoint>();
   engine.addService<Physics>();
 }
 

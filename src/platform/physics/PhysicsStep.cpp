@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/detail/PhysicsWorld.h"
@@ -20,12 +21,21 @@ void Physics::onPhysicsStep(Engine&, float step) {
   // Game-side changes since the last step: kinematic switches, moves, moved transforms.
   w.takeBodyRequests();
   w.syncMoved();
+  w.connectJoints(true);
   // Simulate.
   w.prepareBodies(step);
+  w.prepareJoints(step);
   w.world.stepSimulation(step, 0);
+  const std::vector<Ref<Joint>> broken = w.breakJoints();
   w.writeBackBodies();
   // Colliders below the bodies have moved with them.
   w.syncMoved();
+  // Joints pulled apart hear it once the bodies stand where the step left them.
+  for (const Ref<Joint>& ref : broken) {
+    if (Joint* joint = ref.get(); joint != nullptr && joint->onBreak) {
+      joint->onBreak(*joint);
+    }
+  }
   // Tell the components.
   w.deliverEvents();
 }

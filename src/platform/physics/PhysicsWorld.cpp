@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/RigidBody.h"
 
 namespace rl::detail {
@@ -52,6 +53,16 @@ void collectBodyColliders(SceneObject& root, std::vector<Collider*>& out) {
   }
 }
 
+/// True when `object` is somewhere under `above`.
+bool isBelow(const SceneObject& object, const SceneObject& above) {
+  for (const SceneObject* o = object.parent(); o != nullptr; o = o->parent()) {
+    if (o == &above) {
+      return true;
+    }
+  }
+  return false;
+}
+
 /// Where a collider sits in its body's frame.
 btTransform partPose(const Transform& body, const Collider& c, const Vec3& scale) {
   const Transform& t = c.transform();
@@ -75,6 +86,11 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (auto& link : joints) {
+    loosen(*link);
+    link->joint->link_ = nullptr;
+  }
+  joints.clear();
   while (!proxies.empty()) {
     removeProxy(*proxies.back());
   }
@@ -85,6 +101,13 @@ PhysicsWorld::~PhysicsWorld() {
 bool PhysicsWorld::pairAllowed(const ColliderProxy& p, const ColliderProxy& q) const {
   if (p.attached != nullptr && p.attached == q.attached) {
     return false;  // parts of one body
+  }
+  if (!jointedPairs.empty() && p.attached != nullptr && q.attached != nullptr) {
+    const RigidBody* a = p.attached;
+    const RigidBody* b = q.attached;
+    if (jointedPairs.contains(a < b ? std::pair{a, b} : std::pair{b, a})) {
+      return false;  // limbs joined without collision
+    }
   }
   if (p.dynamicBody == nullptr && q.dynamicBody == nullptr && !p.trigger && !q.trigger) {
     return false;
@@ -136,6 +159,9 @@ void PhysicsWorld::wakeTouching(const btCollisionObject* object) {
 }
 
 void PhysicsWorld::removeProxy(ColliderProxy& p) {
+  if (p.dynamicBody != nullptr) {
+    releaseJointsOf(static_cast<const btRigidBody*>(p.object.get()));
+  }
   wakeTouching(p.object.get());
   world.removeCollisionObject(p.object.get());
   for (Collider* c : p.colliders) {
@@ -193,7 +219,11 @@ void PhysicsWorld::rebuildObject(SceneObject& object) {
   if (rb != nullptr) {
     auto at = std::find(bodies.begin(), bodies.end(), rb);
     if (rb->inWorld() && at == bodies.end()) {
-      bodies.push_back(rb);
+      // Bodies above come before the bodies below them (a ragdoll's bones): writing a
+      // parent's pose back after its child's would carry the child off its own pose.
+      bodies.insert(std::find_if(bodies.begin(), bodies.end(),
+                                 [&](RigidBody* b) { return isBelow(b->object(), object); }),
+                    rb);
     }
     if (!rb->inWorld() && at != bodies.end()) {
       bodies.erase(at);
@@ -252,6 +282,9 @@ void PhysicsWorld::rebuildAround(SceneObject& object) {
   }
   for (SceneObject* o : targets) {
     rebuildObject(*o);
+  }
+  if (!joints.empty()) {
+    connectJoints();
   }
 }
 

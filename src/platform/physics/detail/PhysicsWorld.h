@@ -7,8 +7,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -19,6 +21,7 @@
 namespace rl {
 
 class Collider;
+class Joint;
 class RigidBody;
 class SceneObject;
 
@@ -37,6 +40,32 @@ struct Touch {
 struct RayBranch {
   const btDbvtNode* node;
   btScalar enter;
+};
+
+/// What the world keeps about an enabled joint: its Bullet constraint while it holds, the
+/// fixed stand-ins for a side that Bullet does not move (the world, a kinematic body),
+/// and the rest pose measured when it first held.
+struct JointLink {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  // Stand-ins (massless, outside the world) for a side without a moving Bullet body; a
+  // kinematic one is put where its body's object stands before every step.
+  std::unique_ptr<btRigidBody> ownStandIn, otherStandIn;
+  btRigidBody* builtOwn = nullptr;  // the Bullet bodies the constraint holds
+  btRigidBody* builtOther = nullptr;
+  const RigidBody* ownBody = nullptr;  // while holding: the bodies, for the collision switch
+  const RigidBody* otherBody = nullptr;
+  bool keptApart = false;  // counted in jointedPairs
+  // The rest pose: the joint object's frame at the anchor in each body's frame (the other
+  // side's is in world space when it has no body), measured for `framedOther`.
+  bool framed = false;
+  bool framedToBody = false;
+  Ref<RigidBody> framedOther;
+  btTransform frameOwn, frameOther;
+  bool reported = false;  // bad input logged since enabled
+  // Enabled since the last step: the game may still be setting the joint's fields, so it
+  // first holds at the next step.
+  bool waiting = true;
 };
 
 /// The Bullet world of one physics service. PhysicsWorld.cpp builds the Bullet objects of
@@ -83,6 +112,11 @@ struct PhysicsWorld {
   /// ray it is given).
   btAlignedObjectArray<btCollisionObject*> rayDeferred;
 
+  std::vector<std::unique_ptr<JointLink>> joints;  // one per enabled joint
+  // Body pairs held by joints that keep them apart from each other (enableCollision false),
+  // with the number of such joints.
+  std::map<std::pair<const RigidBody*, const RigidBody*>, int> jointedPairs;
+
   PhysicsWorld();
   ~PhysicsWorld();
 
@@ -126,6 +160,30 @@ struct PhysicsWorld {
   void forgetContacts(const Collider& collider);
   /// Drops everything kept about a destroyed collider.
   void forgetCollider(const Collider& collider);
+
+  // ---- joints (PhysicsJoints.cpp) ----
+  /// The Bullet body that moves a dynamic RigidBody, or null.
+  static btRigidBody* movingBody(const RigidBody* rb);
+  void addJoint(Joint& joint);
+  void removeJoint(Joint& joint);
+  /// Builds, rebuilds or drops each joint's constraint to match its bodies as they are in
+  /// the world now. `atStep` (the game is done setting objects up) also takes in the
+  /// joints enabled since the last step and logs bad input once per joint.
+  void connectJoints(bool atStep = false);
+  /// Drops the constraints that hold `body` (its Bullet body is about to go).
+  void releaseJointsOf(const btRigidBody* body);
+  void loosen(JointLink& link);
+  void hold(JointLink& link, RigidBody& own, RigidBody* other);
+  /// Puts the kinematic stand-ins where their bodies stand and sets break thresholds.
+  void prepareJoints(float step);
+  /// Loosens the joints pulled past their break force in the last step; they are told
+  /// once the step is over.
+  std::vector<Ref<Joint>> breakJoints();
+  /// Drops cached pair results of every collider of `body` (a joint changed whether the
+  /// bodies it holds meet).
+  void refilterBody(const RigidBody& body);
+  /// Constraints in the Bullet world (tests).
+  int constraintCount() const { return world.getNumConstraints(); }
 
   // ---- one step (PhysicsStep.cpp) ----
   /// Kinematic switches and requested moves from the game.
