@@ -6,6 +6,7 @@
 #include "enemies/ExplosiveObject.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
+#include "enemies/WaypointGroup.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
 #include "mission/Target.h"
@@ -70,6 +71,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<PlayerWeapons>();
   registry.add<HealthPickup>();
   registry.add<AmmoPickup>();
+  registry.add<WaypointGroup>();
   registry.add<ExplosiveObject>();
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
