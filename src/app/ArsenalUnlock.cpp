@@ -1,8 +1,6 @@
 #include "app/ArsenalUnlock.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
 #include "player/CameraControl.h"
 #include "player/PlayerWeapons.h"
 
@@ -17,10 +15,8 @@ void ArsenalUnlock::onAfterUpdate(Engine& engine) {
     return;
   }
   pending_ = false;
-  const Camera* camera = Camera::main(engine);
-  const CameraControl* rig = camera ? camera->object().component<CameraControl>() : nullptr;
-  SceneObject* holder = rig ? rig->weaponObj.get() : nullptr;
-  if (PlayerWeapons* weapons = holder ? holder->component<PlayerWeapons>() : nullptr) {
+  const CameraControl* rig = CameraControl::main(engine);
+  if (PlayerWeapons* weapons = rig ? rig->weapons() : nullptr) {
     weapons->GiveAllWeaponsAndAmmo();
   }
 }

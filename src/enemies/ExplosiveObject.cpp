@@ -13,7 +13,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/pool/VellObjectPool.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
@@ -85,9 +84,8 @@ Collider* firstInLine(Physics& physics, const Vec3& centre, const Vec3& toVictim
 void ExplosiveObject::start() {
   initialHitPoints = hitPoints;
   aSource = object().component<AudioSource>();
-  if (Camera* camera = Camera::main(engine())) {
-    const CameraControl* rig = camera->object().component<CameraControl>();
-    if (SceneObject* player = rig ? rig->playerObj.get() : nullptr) {
+  if (const CameraControl* rig = CameraControl::main(engine())) {
+    if (SceneObject* player = rig->playerObj.get()) {
       WeaponEffectsComponent = player->componentInChildren<WeaponEffects>(true);
     }
   }

@@ -88,8 +88,7 @@ void setLayerBelow(SceneObject& object, int layer) {
 void GP_manager::start() {
   setMasterVolume(1);
 
-  Camera* mainCamera = Camera::main(engine());
-  CameraControl* rig = mainCamera ? mainCamera->object().component<CameraControl>() : nullptr;
+  CameraControl* rig = CameraControl::main(engine());
   SceneObject* playerObject = rig ? rig->playerObj.get() : nullptr;
   FPSPlayer* player = playerObject ? playerObject->component<FPSPlayer>() : nullptr;
   if (!player) {

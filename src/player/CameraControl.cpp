@@ -8,11 +8,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/GunSway.h"
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
+#include "player/PlayerWeapons.h"
 #include "player/SmoothMouseLook.h"
 #include "player/VerticalBob.h"
 
@@ -348,6 +350,21 @@ void CameraControl::setGunSwayActive(bool active) {
   if (GunSway* sway = weaponObj ? weaponObj->component<GunSway>() : nullptr) {
     sway->setEnabled(active);
   }
+}
+
+CameraControl* CameraControl::main(Engine& engine) {
+  Camera* camera = Camera::main(engine);
+  return camera != nullptr ? camera->object().component<CameraControl>() : nullptr;
+}
+
+PlayerWeapons* CameraControl::weapons() const {
+  const SceneObject* holder = weaponObj.get();
+  return holder != nullptr ? holder->component<PlayerWeapons>() : nullptr;
+}
+
+WeaponBehavior* CameraControl::weaponInHand() const {
+  const PlayerWeapons* inventory = weapons();
+  return inventory != nullptr ? inventory->CurrentWeaponBehavior() : nullptr;
 }
 
 }  // namespace rl

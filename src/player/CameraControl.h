@@ -9,6 +9,9 @@ class Animation;
 class FPSPlayer;
 class FPSRigidBodyWalker;
 class InputControl;
+class Engine;
+class PlayerWeapons;
+class WeaponBehavior;
 class Ironsights;
 class SceneObject;
 class SmoothMouseLook;
@@ -130,6 +133,13 @@ class CameraControl : public Component {
 
   /// Wraps the angle into -360..360 and clamps it to min..max.
   static float ClampAngle(float angle, float min, float max);
+
+  /// The rig on the engine's main camera (the way every part reaches the player), or null.
+  static CameraControl* main(Engine& engine);
+  /// The inventory on the weapon holder, or null.
+  PlayerWeapons* weapons() const;
+  /// The weapon in hand, or null.
+  WeaponBehavior* weaponInHand() const;
   /// How much nearer than the zoom distance the third-person camera must sit so that a
   /// sphere cast from the target along `direction` stays clear (0 when clear).
   float AdjustLineOfSight(const Vec3& target, const Vec3& direction);

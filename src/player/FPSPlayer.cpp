@@ -101,15 +101,12 @@ Ironsights* FPSPlayer::aiming() const {
 }
 
 CameraControl* FPSPlayer::cameraRig() const {
-  Camera* mainCamera = Camera::main(engine());
-  return mainCamera ? mainCamera->object().component<CameraControl>() : nullptr;
+  return CameraControl::main(engine());
 }
 
 WeaponBehavior* FPSPlayer::currentWeapon() const {
-  CameraControl* rig = cameraRig();
-  SceneObject* holder = rig ? rig->weaponObj.get() : nullptr;
-  PlayerWeapons* weapons = holder ? holder->component<PlayerWeapons>() : nullptr;
-  return weapons ? weapons->CurrentWeaponBehavior() : nullptr;
+  const CameraControl* rig = cameraRig();
+  return rig ? rig->weaponInHand() : nullptr;
 }
 
 AudioSource* FPSPlayer::effectsSource() const {
@@ -746,8 +743,7 @@ void FPSPlayer::updateUseRay() {
   Camera* mainCamera = Camera::main(engine());
   Physics* physics = engine().service<Physics>();
   CameraControl* rig = cameraRig();
-  SceneObject* holder = rig ? rig->weaponObj.get() : nullptr;
-  PlayerWeapons* weapons = holder ? holder->component<PlayerWeapons>() : nullptr;
+  PlayerWeapons* weapons = rig ? rig->weapons() : nullptr;
   const float now = static_cast<float>(engine().time().time);
   const bool busy = (sights && sights->reloading) || (weapons && weapons->switching) ||
                     (legs && (legs->holdingObject || legs->sprintActive ||

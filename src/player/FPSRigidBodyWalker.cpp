@@ -169,8 +169,7 @@ void FPSRigidBodyWalker::playCameraMotion(const char* clip) const {
 }
 
 WeaponPivot* FPSRigidBodyWalker::weaponPivot() const {
-  const Camera* camera = Camera::main(engine());
-  const CameraControl* rig = camera ? camera->object().component<CameraControl>() : nullptr;
+  const CameraControl* rig = CameraControl::main(engine());
   SceneObject* weapons = rig ? rig->weaponObj.get() : nullptr;
   return weapons ? weapons->componentInChildren<WeaponPivot>() : nullptr;
 }
@@ -228,11 +227,8 @@ void FPSRigidBodyWalker::checkForReload() {
 }
 
 WeaponBehavior* FPSRigidBodyWalker::weaponInHand() const {
-  const Camera* camera = Camera::main(engine());
-  const CameraControl* rig = camera ? camera->object().component<CameraControl>() : nullptr;
-  const SceneObject* holder = rig ? rig->weaponObj.get() : nullptr;
-  const PlayerWeapons* weapons = holder ? holder->component<PlayerWeapons>() : nullptr;
-  return weapons ? weapons->CurrentWeaponBehavior() : nullptr;
+  const CameraControl* rig = CameraControl::main(engine());
+  return rig ? rig->weaponInHand() : nullptr;
 }
 
 void FPSRigidBodyWalker::turnToView() {

@@ -3,7 +3,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 #include "player/CameraControl.h"
 #include "player/Footsteps.h"
 #include "player/RustleLayers.h"
@@ -11,8 +10,7 @@
 namespace rl {
 
 void FoliageRustle::start() {
-  Camera* mainCamera = Camera::main(engine());
-  CameraControl* rig = mainCamera ? mainCamera->object().component<CameraControl>() : nullptr;
+  CameraControl* rig = CameraControl::main(engine());
   SceneObject* player = rig ? rig->playerObj.get() : nullptr;
   FootstepsComponent = player ? player->component<Footsteps>() : nullptr;
 

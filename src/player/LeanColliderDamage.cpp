@@ -1,15 +1,13 @@
 #include "player/LeanColliderDamage.h"
 
 #include "platform/core/Engine.h"
-#include "platform/render/Camera.h"
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
 
 namespace rl {
 
 void LeanColliderDamage::start() {
-  Camera* mainCamera = Camera::main(engine());
-  CameraControl* rig = mainCamera ? mainCamera->object().component<CameraControl>() : nullptr;
+  CameraControl* rig = CameraControl::main(engine());
   SceneObject* player = rig ? rig->playerObj.get() : nullptr;
   FPSPlayerComponent = player ? player->component<FPSPlayer>() : nullptr;
 }

@@ -60,8 +60,7 @@ CameraControl* rigOf(const PlayerWeapons& weapons) {
   if (CameraControl* rig = weapons.object().componentInParent<CameraControl>()) {
     return rig;
   }
-  Camera* camera = Camera::main(weapons.engine());
-  return camera ? camera->object().component<CameraControl>() : nullptr;
+  return CameraControl::main(weapons.engine());
 }
 
 template <class T>

@@ -5,7 +5,6 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/pool/PlayAudioAtPos.h"
 #include "platform/pool/VellObjectPool.h"
-#include "platform/render/Camera.h"
 #include "player/CameraControl.h"
 #include "state/PlayerPref.h"
 
@@ -25,8 +24,7 @@ void ShellEjection::findPlayer() {
   if (weaponObj && playerBody) {
     return;
   }
-  Camera* mainCamera = Camera::main(engine());
-  CameraControl* rig = mainCamera ? mainCamera->object().component<CameraControl>() : nullptr;
+  CameraControl* rig = CameraControl::main(engine());
   if (rig == nullptr) {
     return;
   }

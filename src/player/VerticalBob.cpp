@@ -4,7 +4,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
 #include "player/BobPhase.h"
 #include "player/CameraControl.h"
 #include "player/FPSRigidBodyWalker.h"
@@ -94,8 +93,7 @@ void VerticalBob::playPivotStepMotion() {
 }
 
 WeaponPivot* VerticalBob::weaponPivot() const {
-  const Camera* camera = Camera::main(engine());
-  const CameraControl* rig = camera ? camera->object().component<CameraControl>() : nullptr;
+  const CameraControl* rig = CameraControl::main(engine());
   SceneObject* weapons = rig ? rig->weaponObj.get() : nullptr;
   return weapons ? weapons->componentInChildren<WeaponPivot>(true) : nullptr;
 }

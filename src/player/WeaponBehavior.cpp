@@ -149,7 +149,7 @@ struct WeaponBehavior::Rig {
 WeaponBehavior::Rig WeaponBehavior::findRig(Engine& engine) {
   Rig rig;
   rig.camera = Camera::main(engine);
-  rig.control = rig.camera ? rig.camera->object().component<CameraControl>() : nullptr;
+  rig.control = CameraControl::main(engine);
   rig.player = rig.control ? rig.control->playerObj.get() : nullptr;
   if (rig.player != nullptr) {
     rig.vitals = rig.player->component<FPSPlayer>();
@@ -157,8 +157,7 @@ WeaponBehavior::Rig WeaponBehavior::findRig(Engine& engine) {
     rig.input = rig.player->component<InputControl>();
     rig.sights = rig.player->component<Ironsights>();
   }
-  SceneObject* holder = rig.control ? rig.control->weaponObj.get() : nullptr;
-  rig.weapons = holder ? holder->component<PlayerWeapons>() : nullptr;
+  rig.weapons = rig.control ? rig.control->weapons() : nullptr;
   return rig;
 }
 

@@ -64,7 +64,7 @@ struct PlayerParts {
 
   explicit PlayerParts(Engine& engine) {
     camera = Camera::main(engine);
-    rig = camera != nullptr ? camera->object().component<CameraControl>() : nullptr;
+    rig = CameraControl::main(engine);
     player = rig != nullptr ? rig->playerObj.get() : nullptr;
     if (player != nullptr) {
       vitals = player->component<FPSPlayer>();
@@ -73,8 +73,7 @@ struct PlayerParts {
       sights = player->component<Ironsights>();
       sideBob = player->component<HorizontalBob>();
     }
-    SceneObject* holder = rig != nullptr ? rig->weaponObj.get() : nullptr;
-    weapons = holder != nullptr ? holder->component<PlayerWeapons>() : nullptr;
+    weapons = rig != nullptr ? rig->weapons() : nullptr;
   }
 
   bool aiming() const { return vitals != nullptr && vitals->zoomed; }

@@ -13,7 +13,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/pool/PlayAudioAtPos.h"
 #include "platform/pool/VellObjectPool.h"
-#include "platform/render/Camera.h"
 #include "player/CameraControl.h"
 #include "player/FPSRigidBodyWalker.h"
 #include "player/PlayerWeapons.h"
@@ -123,18 +122,11 @@ Vec3 inverseScale(const Vec3& s) {
   return {inv(s.x), inv(s.y), inv(s.z)};
 }
 
-CameraControl* cameraRig(Engine& engine) {
-  Camera* camera = Camera::main(engine);
-  return camera != nullptr ? camera->object().component<CameraControl>() : nullptr;
-}
-
 }  // namespace
 
 WeaponBehavior* WeaponEffects::currentWeapon() const {
-  CameraControl* rig = cameraRig(engine());
-  SceneObject* holder = rig != nullptr ? rig->weaponObj.get() : nullptr;
-  PlayerWeapons* weapons = holder != nullptr ? holder->component<PlayerWeapons>() : nullptr;
-  return weapons != nullptr ? weapons->CurrentWeaponBehavior() : nullptr;
+  const CameraControl* rig = CameraControl::main(engine());
+  return rig != nullptr ? rig->weaponInHand() : nullptr;
 }
 
 bool WeaponEffects::ImpactEffects(const Collider& hitcol, const Vec3& hitPoint, bool NpcAttack,
@@ -277,7 +269,7 @@ void WeaponEffects::BulletTracers(const Vec3& direction, const Vec3& position, f
   }
   // The shot's direction may come as a sum of aim and spray; the tracer takes its heading.
   const Vec3 heading = direction / length;
-  CameraControl* rig = cameraRig(engine());
+  CameraControl* rig = CameraControl::main(engine());
   SceneObject* player = rig != nullptr ? rig->playerObj.get() : nullptr;
   const FPSRigidBodyWalker* walker =
       player != nullptr ? player->component<FPSRigidBodyWalker>() : nullptr;
