@@ -23,11 +23,13 @@
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
 #include "player/FPSRigidBodyWalker.h"
+#include "player/HorizontalBob.h"
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/PlayerWeapons.h"
 #include "player/SmoothMouseLook.h"
 #include "player/VisibleBody.h"
+#include "player/WeaponBehaviorRig.h"
 #include "player/WeaponEffects.h"
 #include "state/PlayerPref.h"
 #include "state/StoredKeys.h"
@@ -130,22 +132,6 @@ void setThrownFuse(SceneObject& thrown, float seconds) {
 
 }  // namespace
 
-struct WeaponBehavior::Rig {
-  Camera* camera = nullptr;
-  CameraControl* control = nullptr;
-  SceneObject* player = nullptr;
-  FPSPlayer* vitals = nullptr;
-  FPSRigidBodyWalker* walker = nullptr;
-  InputControl* input = nullptr;
-  Ironsights* sights = nullptr;
-  PlayerWeapons* weapons = nullptr;
-
-  bool thirdPerson() const { return control != nullptr && control->thirdPersonActive; }
-  bool dzAiming() const { return vitals != nullptr && vitals->dzAiming; }
-  bool zoomed() const { return vitals != nullptr && vitals->zoomed; }
-  bool switching() const { return weapons != nullptr && weapons->switching; }
-};
-
 WeaponBehavior::Rig WeaponBehavior::findRig(Engine& engine) {
   Rig rig;
   rig.camera = Camera::main(engine);
@@ -156,6 +142,7 @@ WeaponBehavior::Rig WeaponBehavior::findRig(Engine& engine) {
     rig.walker = rig.player->component<FPSRigidBodyWalker>();
     rig.input = rig.player->component<InputControl>();
     rig.sights = rig.player->component<Ironsights>();
+    rig.sideBob = rig.player->component<HorizontalBob>();
   }
   rig.weapons = rig.control ? rig.control->weapons() : nullptr;
   return rig;

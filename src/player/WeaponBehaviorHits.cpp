@@ -21,6 +21,7 @@
 #include "player/ShellEjection.h"
 #include "player/VisibleBody.h"
 #include "player/WeaponBehavior.h"
+#include "player/WeaponBehaviorRig.h"
 #include "player/WeaponEffects.h"
 #include "player/WeaponPivot.h"
 
@@ -49,41 +50,6 @@ constexpr float kBarrelSmokeWait = 0.45f;
 /// The barrel smokes only this long after the last shot, unless fire is let go.
 constexpr float kBarrelSmokeAfterShot = 0.1f;
 
-/// The parts of the player the weapon reads, found through the main camera's rig; each
-/// may be missing.
-struct PlayerParts {
-  Camera* camera = nullptr;
-  CameraControl* rig = nullptr;
-  SceneObject* player = nullptr;
-  FPSPlayer* vitals = nullptr;
-  FPSRigidBodyWalker* walker = nullptr;
-  InputControl* controls = nullptr;
-  Ironsights* sights = nullptr;
-  HorizontalBob* sideBob = nullptr;
-  PlayerWeapons* weapons = nullptr;
-
-  explicit PlayerParts(Engine& engine) {
-    camera = Camera::main(engine);
-    rig = CameraControl::main(engine);
-    player = rig != nullptr ? rig->playerObj.get() : nullptr;
-    if (player != nullptr) {
-      vitals = player->component<FPSPlayer>();
-      walker = player->component<FPSRigidBodyWalker>();
-      controls = player->component<InputControl>();
-      sights = player->component<Ironsights>();
-      sideBob = player->component<HorizontalBob>();
-    }
-    weapons = rig != nullptr ? rig->weapons() : nullptr;
-  }
-
-  bool aiming() const { return vitals != nullptr && vitals->zoomed; }
-  bool headUnderWater() const { return walker != nullptr && walker->holdingBreath; }
-  bool thirdPerson() const { return rig != nullptr && rig->thirdPersonActive; }
-  WeaponEffects* effects() const {
-    return player != nullptr ? player->component<WeaponEffects>() : nullptr;
-  }
-};
-
 /// Tints every renderer of the muzzle flash (the flash may be several crossed quads).
 void tintRenderers(SceneObject& object, const Color& color) {
   for (const auto& component : object.allComponents()) {
@@ -107,7 +73,7 @@ void WeaponBehavior::HitObject(const RaycastHit& hit, const Vec3& directionArg, 
     return;
   }
   SceneObject& target = hit.collider->object();
-  PlayerParts parts(engine());
+  const Rig parts = currentRig();
 
   if (RigidBody* body = hit.rigidbody; body != nullptr && body->useGravity) {
     const float step = engine().time().fixedDeltaTime;
@@ -209,7 +175,7 @@ void WeaponBehavior::placeSmoke(ParticleSystem& smoke, const Vec3& offset, bool 
 }
 
 void WeaponBehavior::showMuzzleFlash() {
-  PlayerParts parts(engine());
+  const Rig parts = currentRig();
   const bool underWater = parts.headUnderWater();
   if (!underWater) {
     if (Light* light = muzzleLight.get()) {
@@ -217,7 +183,7 @@ void WeaponBehavior::showMuzzleFlash() {
       light->setEnabled(true);
     }
     if (ParticleSystem* smoke = muzzleSmokeParticles.get(); smoke != nullptr && useMuzzleSmoke) {
-      placeSmoke(*smoke, muzzleSmokeOffset, parts.aiming());
+      placeSmoke(*smoke, muzzleSmokeOffset, parts.zoomed());
       smoke->startColor.a = muzzleSmokeAlpha;
       smoke->Emit(static_cast<int>(std::lround(smoke->emissionRate)));
     }
@@ -279,13 +245,13 @@ Sequence WeaponBehavior::barrelSmoke() {
   barrelSmokeUntil_ = now + kBarrelSmokeWait + barrelSmokeDuration;
   co_await wait(kBarrelSmokeWait);
   while (engine().time().time < barrelSmokeUntil_) {
-    PlayerParts parts(engine());
+    const Rig parts = currentRig();
     const bool sprinting = parts.walker != nullptr && parts.walker->sprintActive;
     const bool offhandThrow = parts.weapons != nullptr && parts.weapons->offhandThrowActive;
     if (meleeActive || sprinting || offhandThrow) {
       break;
     }
-    const bool fireReleased = parts.controls == nullptr || !parts.controls->fireHold;
+    const bool fireReleased = parts.input == nullptr || !parts.input->fireHold;
     const bool pausedFiring = engine().time().time - shootStartTime > kBarrelSmokeAfterShot;
     ParticleSystem* smoke = barrelSmokeParticles.get();
     if (smoke == nullptr) {
@@ -294,7 +260,7 @@ Sequence WeaponBehavior::barrelSmoke() {
     if (fireReleased || reloadRunning() || pausedFiring) {
       WeaponPivot* pivot = object().componentInParent<WeaponPivot>();
       const bool deadzoneZooming = pivot != nullptr && pivot->deadzoneZooming;
-      placeSmoke(*smoke, barrelSmokeOffset, parts.aiming() && !deadzoneZooming);
+      placeSmoke(*smoke, barrelSmokeOffset, parts.zoomed() && !deadzoneZooming);
       smoke->Emit(static_cast<int>(std::lround(smoke->emissionRate)));
     }
     co_await nextFrame();
@@ -307,7 +273,7 @@ Sequence WeaponBehavior::ejectShell() {
   if (shellEjectDelay > 0) {
     co_await wait(shellEjectDelay);
   }
-  PlayerParts parts(engine());
+  const Rig parts = currentRig();
   const bool thirdPerson = parts.thirdPerson();
   WeaponPivot* pivot = object().componentInParent<WeaponPivot>();
   const bool deadzoneZooming = pivot != nullptr && pivot->deadzoneZooming;
@@ -320,7 +286,7 @@ Sequence WeaponBehavior::ejectShell() {
       SceneObject* port = gun->findChild("ShellPort");
       point = port != nullptr ? port : gun;
     }
-  } else if (parts.aiming() && !deadzoneZooming && shellEjectPositionZoom) {
+  } else if (parts.zoomed() && !deadzoneZooming && shellEjectPositionZoom) {
     point = shellEjectPositionZoom.get();
   } else {
     point = shellEjectPosition.get();
@@ -402,8 +368,8 @@ void WeaponBehavior::updateWeaponRoll(float deltaTime) {
     }
   }
 
-  PlayerParts parts(engine());
-  const bool aiming = parts.aiming();
+  const Rig parts = currentRig();
+  const bool aiming = parts.zoomed();
   const bool blocking = aiming && zoomIsBlock;
   float pose = blocking ? blockRoll : 0;
   if (inFireInterval(engine().time().time)) {
