@@ -164,6 +164,11 @@ std::string tileProblem(const std::vector<unsigned char>& data) {
     if (i >= groundCount) {
       continue;
     }
+    // A ground polygon's heights come from its detail triangles: a detail mesh without
+    // any leaves the nearest-point search with no edge to stand on.
+    if (detail.triCount == 0) {
+      return fmt::format("tile detail mesh {} has no triangles", i);
+    }
     // A triangle corner is one of the polygon's corners, then one of the detail vertices.
     const auto poly = recordAt<dtPoly>(data, polysAt, static_cast<uint64_t>(i));
     const int corners = poly.vertCount + detail.vertCount;

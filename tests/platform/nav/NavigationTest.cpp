@@ -610,6 +610,11 @@ TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
                      [](TileSections& t) { t.detailTris[t.detailMeshes[0].triBase * 4] = 250; });
        },
        "detail mesh 0 triangle"},
+      {"a ground polygon's detail mesh without triangles",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) { t.detailMeshes[0].triCount = 0; });
+       },
+       "detail mesh 0 has no triangles"},
       {"off-mesh connections starting past the last polygon",
        [](const std::filesystem::path& f, uint64_t hash) {
          rewriteTile(f, hash, [](TileSections& t) { t.header->offMeshBase = 2053; });
