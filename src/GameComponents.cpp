@@ -1,12 +1,20 @@
 #include "GameComponents.h"
 
+#include "enemies/AI.h"
 #include "enemies/AmmoPickup.h"
 #include "enemies/AppleFall.h"
 #include "enemies/BreakableObject.h"
+#include "enemies/CharacterDamage.h"
 #include "enemies/ExplosiveObject.h"
+#include "enemies/FacingtoCanera.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
+#include "enemies/LocationDamage.h"
+#include "enemies/NPCAttack.h"
+#include "enemies/NPCRegistry.h"
+#include "enemies/RemoveBody.h"
 #include "enemies/WaypointGroup.h"
+#include "enemies/WeaponPickup.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
 #include "mission/Target.h"
@@ -72,6 +80,14 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<HealthPickup>();
   registry.add<AmmoPickup>();
   registry.add<WaypointGroup>();
+  registry.add<AI>();
+  registry.add<CharacterDamage>();
+  registry.add<LocationDamage>();
+  registry.add<RemoveBody>();
+  registry.add<FacingtoCanera>();
+  registry.add<NPCRegistry>();
+  registry.add<NPCAttack>();
+  registry.add<WeaponPickup>();
   registry.add<ExplosiveObject>();
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();

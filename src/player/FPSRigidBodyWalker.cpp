@@ -285,6 +285,19 @@ void FPSRigidBodyWalker::updateLean(float dt) {
   }
 }
 
+CapsuleCollider* FPSRigidBodyWalker::capsule() const {
+  return capsule_.get();
+}
+
+CapsuleCollider* FPSRigidBodyWalker::leanCollider() const {
+  return leanCollider_.get();
+}
+
+SceneObject* FPSRigidBodyWalker::leanObj() const {
+  CapsuleCollider* lean = leanCollider_.get();
+  return lean != nullptr ? &lean->object() : nullptr;
+}
+
 // ---- the physics step ---------------------------------------------------------------
 
 void FPSRigidBodyWalker::fixedUpdate() {

@@ -221,6 +221,12 @@ class FPSRigidBodyWalker : public Component {
   /// The jump's upward speed: sqrt(2 x jumpSpeed x |gravity|).
   float jumpVelocity() const;
 
+  /// The body capsule, the lean collider (on while leaning) and its object, the lean
+  /// object characters aim at when the player leans out of cover; null when missing.
+  CapsuleCollider* capsule() const;
+  CapsuleCollider* leanCollider() const;
+  SceneObject* leanObj() const;
+
  private:
   enum class Stance { Stand, Crouch, Prone };
 

@@ -1,0 +1,8 @@
+#include "enemies/RemoveBody.h"
+
+namespace rl {
+
+void RemoveBody::onEnable() {}
+void RemoveBody::fixedUpdate() {}
+
+}  // namespace rl
