@@ -442,6 +442,63 @@ void dieDrown(SynthBuffer& s) {
                   .gain = 0.7f});
 }
 
+// ---- the enemy soldiers' voices -------------------------------------------------------
+// Rougher and lower than the player's: a shout is pushed syllables with a hard edge of
+// noise, a taunt a short mocking laugh, the death cry a high shout that breaks and falls.
+
+/// One shouted syllable: a voiced tone rising into its vowel and falling off, with a
+/// burst of breath at its start.
+void syllable(SynthBuffer& s, float start, float pitch, float rise, float length, float gain) {
+  s.tone(Tone{.start = start,
+              .attack = 0.02f,
+              .decay = length * 0.55f,
+              .from = pitch,
+              .to = pitch * rise,
+              .glide = length * 0.5f,
+              .gain = gain,
+              .harmonics = 11,
+              .length = length});
+  s.noise(Noise{.start = start,
+                .attack = 0.005f,
+                .decay = 0.05f,
+                .low = 1200,
+                .high = 4200,
+                .gain = 0.4f * gain,
+                .length = 0.08f});
+  s.noise(Noise{.start = start,
+                .attack = 0.02f,
+                .decay = length * 0.5f,
+                .low = 600,
+                .high = 2600,
+                .gain = 0.25f * gain,
+                .length = length});
+}
+
+/// "Hey, there!": two syllables, the second higher and held.
+void enemyAlert(SynthBuffer& s) {
+  syllable(s, 0.0f, 190, 1.15f, 0.22f, 1.0f);
+  syllable(s, 0.3f, 215, 0.85f, 0.42f, 1.0f);
+  s.echo(0.11f, 0.25f, 2, 0.5f);
+}
+
+/// A mocking laugh: four short syllables stepping down, then a grunt.
+void enemyTaunt(SynthBuffer& s) {
+  for (int i = 0; i < 4; ++i) {
+    const float t = static_cast<float>(i) * 0.17f;
+    syllable(s, t, 170 - static_cast<float>(i) * 9, 0.9f, 0.12f,
+             0.85f - static_cast<float>(i) * 0.1f);
+  }
+  grunt(s, 0.75f, 120, 0.8f, 0.25f, 0.7f);
+}
+
+/// A cry that breaks upward and falls away as the breath goes.
+void enemyDeath(SynthBuffer& s) {
+  syllable(s, 0.0f, 230, 1.2f, 0.18f, 1.0f);
+  grunt(s, 0.15f, 260, 0.42f, 0.85f, 0.9f);
+  s.noise(
+      Noise{.start = 0.9f, .attack = 0.08f, .decay = 0.2f, .low = 300, .high = 1500, .gain = 0.2f});
+}
+
 /// Time slowing down: a wide whoosh that falls; speeding up: one that rises.
 void bulletTimeIn(SynthBuffer& s) {
   s.noise(Noise{.attack = 0.15f,
@@ -911,6 +968,9 @@ constexpr std::array kRecipes = {
     SoundRecipe{"pain_drown", 0.45f, kEffects, false, painDrown, 0.6f},
     SoundRecipe{"die", 1.2f, kEffects, false, die, 0.8f},
     SoundRecipe{"die_drown", 1.1f, kEffects, false, dieDrown, 0.6f},
+    SoundRecipe{"enemy_alert", 0.9f, kEffects, false, enemyAlert, 0.8f},
+    SoundRecipe{"enemy_taunt", 1.1f, kEffects, false, enemyTaunt, 0.75f},
+    SoundRecipe{"enemy_death", 1.2f, kEffects, false, enemyDeath, 0.8f},
     SoundRecipe{"bullet_time_in", 1.0f, kEffects, false, bulletTimeIn, 0.6f},
     SoundRecipe{"bullet_time_out", 0.8f, kEffects, false, bulletTimeOut, 0.6f},
     SoundRecipe{"hit_marker", 0.08f, kEffects, false, hitMarker, 0.5f},
