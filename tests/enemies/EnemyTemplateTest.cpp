@@ -7,14 +7,18 @@
 #include "enemies/CharacterDamage.h"
 #include "enemies/LocationDamage.h"
 #include "enemies/NPCAttack.h"
+#include "enemies/NPCRegistry.h"
 #include "enemies/RemoveBody.h"
+#include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
 #include "mission/MissionFixture.h"
 #include "platform/anim/Animation.h"
 #include "platform/data/TemplateStore.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Renderer.h"
 
@@ -195,6 +199,59 @@ TEST_F(EnemyTemplateTest, EveryClipPlaysOnTheModelWithoutAWarningAndMovesIt) {
     if (k.movesLeg) {
       EXPECT_LT(std::abs(glm::dot(leftLeg->transform().localRotation(), legAtRest)), 0.999f);
     }
+  }
+}
+
+// The guards of each mission: as many as it takes to win, under "Guards", each on the
+// navigation mesh, none near or in sight of the player's start, the routes they patrol of
+// two to four points on walkable ground, and the registry they report to.
+TEST_F(EnemyTemplateTest, EachMissionPlacesItsGuardsOnTheNavigationMeshOutOfSightOfTheStart) {
+  const struct {
+    const char* scene;
+    int guards, machineGuns;
+  } kMissions[] = {{"Mission1", 12, 1}, {"Mission2", 8, 0}};
+  for (const auto& k : kMissions) {
+    SCOPED_TRACE(k.scene);
+    loadMission(k.scene);
+    runSeconds(0.1f);
+    SceneObject* registry = engine.find("/NPC Manager");
+    ASSERT_NE(registry, nullptr);
+    EXPECT_NE(registry->component<NPCRegistry>(), nullptr);
+    SceneObject* guards = engine.find("/Guards");
+    ASSERT_NE(guards, nullptr);
+    const Navigation& nav = *engine.service<Navigation>();
+    Physics& physics = *engine.service<Physics>();
+    const Vec3 start = engine.find("/FPS Player")->transform().position();
+    const Vec3 eye = start + Vec3{0, 0.9f, 0};
+    int count = 0;
+    int machineGuns = 0;
+    for (Transform* child : guards->transform().children()) {
+      SceneObject& guard = child->object();
+      SCOPED_TRACE(guard.name());
+      AI* ai = guard.component<AI>();
+      ASSERT_NE(ai, nullptr);
+      ++count;
+      machineGuns += guard.component<NPCAttack>()->burstShots >= 8 ? 1 : 0;
+      EXPECT_TRUE(guard.component<NavAgent>()->isOnNavMesh());
+      const Vec3 at = guard.transform().position();
+      EXPECT_GT(glm::length(at - start), 25);
+      const Vec3 head = guard.findChild("Model/Hips/Torso/Head")->transform().position();
+      const Vec3 sight = head - eye;
+      EXPECT_TRUE(physics.raycast(eye, glm::normalize(sight), glm::length(sight), 1u << 0))
+          << "seen from the start";
+      if (ai->waypointGroup && !ai->standWatch) {
+        const std::vector<Transform*>& points = ai->waypointGroup->object().transform().children();
+        EXPECT_GE(points.size(), 2u);
+        EXPECT_LE(points.size(), 4u);
+        for (Transform* point : points) {
+          const std::optional<Vec3> ground = nav.samplePosition(point->position(), 1);
+          ASSERT_TRUE(ground.has_value()) << point->object().path() << " off the walkable ground";
+          EXPECT_LT(glm::length(*ground - point->position()), 1) << point->object().path();
+        }
+      }
+    }
+    EXPECT_EQ(count, k.guards);
+    EXPECT_EQ(machineGuns, k.machineGuns);
   }
 }
 
