@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "enemies/AI.h"
 #include "mission/GP_manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -165,6 +166,28 @@ void InputControl::readControls() {
              screenFireHeld_ || autoFireHeld_;
 }
 
+namespace {
+
+/// A character the game shoots at by itself: one whose object up the hit's hierarchy is
+/// named as a target (a soldier placed on its own at the top of the scene), or, for a
+/// soldier placed under a group by a name of its own, a living one that fights the player.
+/// The dead (renamed "Deadbody", their brain switched off) are never targets.
+bool isAutoFireTarget(const Transform& hit) {
+  for (const Transform* at = &hit; at != nullptr; at = at->parent()) {
+    const std::string& name = at->object().name();
+    if (std::find(std::begin(kAutoFireTargets), std::end(kAutoFireTargets), name) !=
+        std::end(kAutoFireTargets)) {
+      return true;
+    }
+    if (const AI* soldier = at->object().component<AI>()) {
+      return soldier->enabled() && soldier->factionNum != 1;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void InputControl::autoFireRay() {
   autoFireHeld_ = false;
   const Camera* camera = Camera::main(engine());
@@ -183,9 +206,7 @@ void InputControl::autoFireRay() {
   }
   const FPSPlayer* player = object().component<FPSPlayer>();
   GP_manager* manager = player != nullptr ? player->Ob_GPmanaer.get() : nullptr;
-  const std::string& target = hit->transform->root().object().name();
-  if (std::find(std::begin(kAutoFireTargets), std::end(kAutoFireTargets), target) ==
-      std::end(kAutoFireTargets)) {
+  if (!isAutoFireTarget(*hit->transform)) {
     if (manager != nullptr) {
       manager->CrossHairColer_white();
     }

@@ -174,7 +174,7 @@ TEST_F(EnemyTemplateTest, EveryClipPlaysOnTheModelWithoutAWarningAndMovesIt) {
   SceneObject& soldier = spawnTemplate(engine, "Enemy");
   Animation* animation = soldier.component<AI>()->objectWithAnims->component<Animation>();
   ASSERT_NE(animation, nullptr);
-  SceneObject* rightArm = soldier.findChild("Model/Hips/Torso/RightUpperArm");
+  SceneObject* rightArm = soldier.findChild("Model/Hips/Chest/RightUpperArm");
   SceneObject* leftLeg = soldier.findChild("Model/Hips/LeftUpperLeg");
   ASSERT_TRUE(rightArm && leftLeg);
   const Quat armAtRest = rightArm->transform().localRotation();
@@ -235,7 +235,7 @@ TEST_F(EnemyTemplateTest, EachMissionPlacesItsGuardsOnTheNavigationMeshOutOfSigh
       EXPECT_TRUE(guard.component<NavAgent>()->isOnNavMesh());
       const Vec3 at = guard.transform().position();
       EXPECT_GT(glm::length(at - start), 25);
-      const Vec3 head = guard.findChild("Model/Hips/Torso/Head")->transform().position();
+      const Vec3 head = guard.findChild("Model/Hips/Chest/Head")->transform().position();
       const Vec3 sight = head - eye;
       EXPECT_TRUE(physics.raycast(eye, glm::normalize(sight), glm::length(sight), 1u << 0))
           << "seen from the start";

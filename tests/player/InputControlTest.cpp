@@ -272,35 +272,52 @@ TEST_F(InputControlTest, TheOnScreenFireButtonHoldsFireUntilLetGo) {
 }
 
 // Automatic fire holds the trigger while a character the game shoots at is under the
-// reticle: found by the name of the hit collider's root, within the range, not with the
-// scoped rifle or the knife, and only with the setting on.
+// reticle: found by the name of the hit collider's root (or of a soldier's own object placed
+// under a group), or a living soldier of the other side placed under a name of its own;
+// within the range, not with the scoped rifle or the knife, and only with the setting on.
 TEST_F(InputControlTest, AutomaticFireShootsAtCharactersUnderTheReticle) {
   struct Case {
     const char* what;
     const char* root;
+    /// The soldier's brain on the root: none, or its side and whether it is alive.
+    int faction;
+    bool alive;
     float distance;
     const char* weapon;
     bool autoFire;
     bool fires;
   };
   const Case cases[] = {
-      {"an enemy's head", "Enemy", 10, "M4", true, true},
-      {"a machine gunner", "MachineGun", 10, "M4", true, true},
-      {"a suicide attacker", "Suicider", 10, "AK47", true, true},
-      {"a crate", "Crate", 10, "M4", true, false},
-      {"an enemy out of range", "Enemy", 40, "M4", true, false},
-      {"the scoped rifle", "Enemy", 10, "Sniper", true, false},
-      {"the knife", "Enemy", 10, "Knife", true, false},
-      {"the setting off", "Enemy", 10, "M4", false, false},
+      {"an enemy's head", "Enemy", 0, true, 10, "M4", true, true},
+      {"a machine gunner", "MachineGun", 0, true, 10, "M4", true, true},
+      {"a suicide attacker", "Suicider", 0, true, 10, "AK47", true, true},
+      {"a crate", "Crate", 0, true, 10, "M4", true, false},
+      {"a guard under its own name", "Sentry", 2, true, 10, "M4", true, true},
+      {"a dead guard", "Deadbody", 2, false, 10, "M4", true, false},
+      {"a soldier of the player's side", "Sentry", 1, true, 10, "M4", true, false},
+      {"an enemy out of range", "Enemy", 0, true, 40, "M4", true, false},
+      {"the scoped rifle", "Enemy", 0, true, 10, "Sniper", true, false},
+      {"the knife", "Enemy", 0, true, 10, "Knife", true, false},
+      {"the setting off", "Enemy", 0, true, 10, "M4", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Range range;
     // The target's collider is a child of the root the rule reads, as hit locations are.
-    range.extraObjects = std::string(R"({"name": ")") + c.root + R"(", "position": [0, 1.9, )" +
-                         std::to_string(c.distance) +
-                         R"(], "children": [{"name": "Head", "layer": 13, "components": [
-          {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]}]})";
+    // Soldiers stand in a group, as the missions place them.
+    const std::string brain = c.faction == 0
+                                  ? ""
+                                  : R"(, "components": [{"type": "AI", "enabled": )" +
+                                        std::string(c.alive ? "true" : "false") +
+                                        R"(, "fields": {"spawned": true, "factionNum": )" +
+                                        std::to_string(c.faction) + "}}]";
+    const std::string head = R"({"name": "Head", "layer": 13, "components": [
+          {"type": "BoxCollider", "fields": {"size": [1, 1, 1]}}]})";
+    const std::string soldier = std::string(R"({"name": ")") + c.root +
+                                R"(", "position": [0, 1.9, )" + std::to_string(c.distance) + "]" +
+                                brain + R"(, "children": [)" + head + "]}";
+    range.extraObjects =
+        c.faction == 0 ? soldier : R"({"name": "Guards", "children": [)" + soldier + "]}";
     loadRange(range);
     controls().range = 30;
     PlayerPref::CurrentWeaponName = c.weapon;
