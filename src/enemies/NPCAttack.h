@@ -14,6 +14,7 @@ namespace rl {
 class AI;
 class AudioSource;
 class FPSRigidBodyWalker;
+class Random;
 class Transform;
 class WeaponEffects;
 
@@ -104,6 +105,21 @@ class NPCAttack : public Component {
   void Fire();
   /// One shot.
   void FireOneShot();
+
+ private:
+  /// The player, its walker and its weapon effects, through the main camera's rig.
+  void findPlayer();
+  float now() const;
+  /// The AI's target is still one to shoot at: the player, the player's lean object, or a
+  /// character whose AI runs.
+  bool targetValid() const;
+  void endBurst();
+  /// Where the next shot goes: the target's last seen point, scattered by its kind.
+  Vec3 aimPoint(Random& random) const;
+  /// The nearest of `hits` that is not a part of this soldier, or null.
+  const RaycastHit* firstHitPastSelf() const;
+  /// The push, impact and damage of a shot that met something.
+  void hitTarget(const RaycastHit& hit, Random& random);
 };
 
 }  // namespace rl

@@ -84,6 +84,11 @@ class Physics : public EngineService {
   std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
                                      float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Collide);
+  /// As above into `out` (cleared first), so a caller that keeps its list between queries
+  /// casts without allocating once the list has grown to its usual size.
+  void raycastAll(std::vector<RaycastHit>& out, const Vec3& origin, const Vec3& direction,
+                  float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
+                  QueryTriggers triggers = QueryTriggers::Collide);
   /// The nearest collider met by a ball of `radius` moved along `direction`.
   std::optional<RaycastHit> sphereCast(const Vec3& origin, float radius, const Vec3& direction,
                                        float maxDistance = kInfinity,

@@ -285,8 +285,10 @@ struct AllRays : btCollisionWorld::RayResultCallback {
   };
   uint32_t mask;
   QueryTriggers triggers;
-  std::vector<Hit> hits;
-  AllRays(uint32_t m, QueryTriggers t) : mask(m), triggers(t) {}
+  std::vector<Hit>& hits;
+  AllRays(uint32_t m, QueryTriggers t, std::vector<Hit>& into) : mask(m), triggers(t), hits(into) {
+    hits.clear();
+  }
   bool needsCollision(btBroadphaseProxy* handle) const override {
     return acceptedByQuery(handle, mask, triggers);
   }
@@ -415,15 +417,24 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
 std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& direction,
                                             float maxDistance, uint32_t layerMask,
                                             QueryTriggers triggers) {
+  std::vector<RaycastHit> out;
+  raycastAll(out, origin, direction, maxDistance, layerMask, triggers);
+  return out;
+}
+
+void Physics::raycastAll(std::vector<RaycastHit>& out, const Vec3& origin, const Vec3& direction,
+                         float maxDistance, uint32_t layerMask, QueryTriggers triggers) {
+  out.clear();
   detail::PhysicsWorld& w = *world_;
   w.syncMoved();
   const Vec3 dir = safeDirection(direction);
   const float length = queryLength(maxDistance);
-  std::vector<RaycastHit> out;
   if (dir == Vec3(0) || length <= 0) {
-    return out;
+    return;
   }
-  AllRays cb(layerMask, triggers);
+  // Bullet's raw hits, kept between queries so a ray cast every shot costs no allocation.
+  static thread_local std::vector<AllRays::Hit> scratch;
+  AllRays cb(layerMask, triggers, scratch);
   w.world.rayTest(toBt(origin), toBt(origin + dir * length), cb);
   std::sort(cb.hits.begin(), cb.hits.end(),
             [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
@@ -438,7 +449,6 @@ std::vector<RaycastHit> Physics::raycastAll(const Vec3& origin, const Vec3& dire
       out.push_back(hit);
     }
   }
-  return out;
 }
 
 std::optional<RaycastHit> Physics::sphereCast(const Vec3& origin, float radius,
