@@ -76,8 +76,7 @@ constexpr float kAttackTurnSpeed = 20;
 constexpr float kCommandTurnSpeed = 10;
 constexpr float kTurnSeconds = 2;
 
-constexpr uint32_t kSearchMask =
-    (1u << 0) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 20);
+constexpr uint32_t kSearchMask = (1u << 0) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 20);
 
 bool partOf(const Transform* part, const Transform& whole) {
   return part != nullptr && (part == &whole || part->isChildOf(whole));
@@ -704,8 +703,8 @@ Sequence AI::Shoot() {
 
   float pause = 0;
   if (useAnimator) {
-    pause = delayShootTime +
-            engine().random().range(shotDuration, shotDuration + kAnimatorShotDelay);
+    pause =
+        delayShootTime + engine().random().range(shotDuration, shotDuration + kAnimatorShotDelay);
   } else {
     Animation* anim = AnimationComponent.get();
     const AnimationState* clip = anim ? anim->state(kShootClip) : nullptr;
@@ -737,7 +736,9 @@ Sequence AI::RotateTowards(Vec3 position, float rotationSpeed, float turnTimer, 
       }
     }
     const Vec3 direction = flat(lastVisibleTargetPosition - transform().position());
-    if (direction.x == 0 || direction.z == 0) {
+    // Only a point straight above or below leaves nothing to turn to; one straight ahead,
+    // behind or to a side (a zero x or z) is turned to like any other.
+    if (direction.x == 0 && direction.z == 0) {
       break;
     }
     const Quat facing = lookRotation(glm::normalize(direction), kUp);
