@@ -341,6 +341,44 @@ class AI : public Component {
   void ChangeFaction(int factionChange);
   /// The player's use on a companion: toggles following and staying.
   void CommandNPC();
+
+  void onDisable() override;
+
+ private:
+  float now() const;
+  /// The player's body capsule height × 0.25: where characters aim at the player.
+  float playerAimHeight() const;
+  bool targetIsPlayer() const;
+  bool targetIsLeanObject() const;
+  /// The target is a character whose brain still runs.
+  bool targetCharacterAlive() const;
+  /// Takes the player, its walker and weapons, the registry and the own parts.
+  void findReferences();
+  /// Clears what a stopped shot or turn would leave behind.
+  void clearSequenceState();
+  /// Stops a running turn and forgets it.
+  void stopTurn();
+  void startTurn(Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
+  /// Switches the running behaviour (stand watch, patrol or attack).
+  void startBehaviour(Sequence behaviour);
+  void stopAgent();
+  void showIdle();
+  /// Stops and shows idle.
+  void standStill();
+  /// Common checks 2 to 6 of a stand-watch or patrol tick; true when an attack is due.
+  bool lookAround();
+  /// Walks or runs after the player when following.
+  void followStep();
+  /// One of the clips at random (null entries skipped), or null.
+  AudioClipPtr pickClip(const std::vector<AudioClipPtr>& clips);
+  /// Plays a voice line on the voice source with a slightly random pitch.
+  void playVoice(const AudioClipPtr& clip, float volume, float spatialBlend);
+  /// The wait at the end of a movement tick: one frame the very first time, else 0.3 s.
+  WaitSeconds tickWait();
+  Sequence startWhenPlaced();
+
+  uint64_t behaviourSequence_ = 0;
+  uint64_t turnSequence_ = 0;
 };
 
 }  // namespace rl

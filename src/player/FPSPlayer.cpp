@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "enemies/AI.h"
 #include "enemies/AmmoPickup.h"
 #include "enemies/HealthPickup.h"
+#include "enemies/LocationDamage.h"
+#include "enemies/NPCRegistry.h"
 #include "mission/GP_manager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -39,6 +42,11 @@ constexpr const char* kScopedGunName = "Sniper";
 constexpr const char* kUsableTag = "Usable";
 /// Physics layer of the characters' hit locations.
 constexpr int kHitLocationLayer = 13;
+constexpr int kSceneryLayer = 0;
+/// The companions' move order reaches ground this far away, at most once this often.
+constexpr float kMoveOrderReach = 500;
+constexpr float kMoveOrderSeconds = 0.5f;
+constexpr const char* kNpcManagerName = "NPC Manager";
 /// Seconds the level fades take, in and out.
 constexpr float kLevelFadeSeconds = 2;
 /// Seconds of the pain flash.
@@ -796,13 +804,37 @@ void FPSPlayer::updateUseRay() {
     return;
   }
   if (looked && looked->layer() == kHitLocationLayer) {
-    // A companion under the aim (faction 1, following on use) takes the pick-up reticle and
-    // follows on use, through the characters' commands, which the characters bring.
+    // A companion under the aim (faction 1, following on use) takes the pick-up reticle,
+    // and use toggles it between following and staying.
+    AI* soldier = looked->componentInParent<AI>();
+    if (!soldier) {
+      if (LocationDamage* part = looked->componentInParent<LocationDamage>()) {
+        soldier = part->AIComponent.get();
+      }
+    }
+    if (soldier && soldier->factionNum == 1 && soldier->followOnUse) {
+      if (useTapped && usePressObject_.get() == looked) {
+        soldier->CommandNPC();
+      }
+      UpdateReticle(false);
+      return;
+    }
     UpdateReticle(true);
     return;
   }
-  // Use while looking at the ground sends the companions following the player there,
-  // once the characters and their registry exist.
+  // Use while looking at the ground sends the companions following the player there.
+  if (useTapped && now - moveOrderTime_ > kMoveOrderSeconds) {
+    const std::optional<RaycastHit> ground =
+        physics->raycast(view.position(), view.forward(), kMoveOrderReach,
+                         static_cast<uint32_t>(rayMask), QueryTriggers::Ignore);
+    SceneObject* manager = engine().find(kNpcManagerName);
+    NPCRegistry* registry = manager ? manager->component<NPCRegistry>() : nullptr;
+    if (ground && ground->transform && ground->transform->object().layer() == kSceneryLayer &&
+        registry) {
+      moveOrderTime_ = now;
+      registry->MoveFolowingNpcs(ground->point);
+    }
+  }
   UpdateReticle(true);
 }
 

@@ -324,6 +324,8 @@ class FPSPlayer : public Component {
   bool usePressed_ = false;
   float usePressTime_ = -10;
   Ref<SceneObject> usePressObject_;
+  /// When use last sent the following companions somewhere.
+  float moveOrderTime_ = -10;
   bool pickupReticleShown_ = false;
   // The effects source and the hit marker's, found at start.
   Ref<AudioSource> otherfx_;
