@@ -393,8 +393,8 @@ void CharacterDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos
 
 void CharacterDamage::playDieSound() {
   if (dieSound && PlayerPref::IsSoundOn) {
-    PlayAudioAtPos::PlayClipAt(engine(), dieSound, transform().position(), kDieSoundVolume, 1, 1,
-                               1, kDieSoundMaxDistance);
+    PlayAudioAtPos::PlayClipAt(engine(), dieSound, transform().position(), kDieSoundVolume, 1, 1, 1,
+                               kDieSoundMaxDistance);
   }
 }
 
@@ -507,8 +507,7 @@ void CharacterDamage::Die() {
   if (original == nullptr) {
     return;
   }
-  SceneObject* corpse =
-      engine().spawn(*original, transform().position(), transform().rotation());
+  SceneObject* corpse = engine().spawn(*original, transform().position(), transform().rotation());
   if (corpse == nullptr) {
     return;
   }
@@ -545,8 +544,7 @@ void CharacterDamage::Die() {
     for (RigidBody* part : corpse->componentsInChildren<RigidBody>(true)) {
       if (!explosionCheck) {
         if (part->object().name() == kChestName) {
-          part->AddForce(unitFrom(attackerPos2, position) * kCorpseShotImpulse,
-                         ForceMode::Impulse);
+          part->AddForce(unitFrom(attackerPos2, position) * kCorpseShotImpulse, ForceMode::Impulse);
         }
       } else {
         const Vec3 away = unitFrom(attackerPos2 - Vec3(0, kBlastDepth, 0), position);

@@ -54,8 +54,8 @@ void LocationDamage::onCollisionEnter(const Collision& collision) {
   if (theirs != nullptr && theirs->enabled()) {
     return;
   }
-  Collider* mine = collision.thisCollider != nullptr ? collision.thisCollider
-                                                     : object().component<Collider>();
+  Collider* mine =
+      collision.thisCollider != nullptr ? collision.thisCollider : object().component<Collider>();
   if (mine == nullptr) {
     return;
   }
@@ -93,8 +93,8 @@ void LocationDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos,
   if (self && headShot && !headShotState && killed) {
     const Vec3 soldierPos = soldier ? soldier->transform().position() : transform().position();
     if (glm::length(soldierPos - attackerPos) < kHeadShotReach && !isExplosion) {
-      PlayAudioAtPos::PlayClipAt(engine(), headShot, transform().position(), kHeadShotVolume, 0,
-                                 1, 1, kHeadShotMaxDistance);
+      PlayAudioAtPos::PlayClipAt(engine(), headShot, transform().position(), kHeadShotVolume, 0, 1,
+                                 1, kHeadShotMaxDistance);
       const float roll = engine().random().value();
       if (sloMoKillChance > 0 && roll <= sloMoKillChance) {
         const CameraControl* rig = CameraControl::main(engine());

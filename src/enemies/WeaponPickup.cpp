@@ -76,8 +76,7 @@ void WeaponPickup::PickUpItem() {
         for (int step = 1; step < count; ++step) {
           const int index = (inventory->currentWeapon + step) % count;
           WeaponBehavior* candidate = inventory->weaponBehaviorAt(index);
-          if (candidate != nullptr && candidate->haveWeapon && candidate->droppable &&
-              index != 0) {
+          if (candidate != nullptr && candidate->haveWeapon && candidate->droppable && index != 0) {
             leaving = candidate;
             out = index;
             break;

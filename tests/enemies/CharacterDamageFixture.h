@@ -20,7 +20,8 @@ namespace rl::test {
 class DamageFixture : public WeaponFixture {
  protected:
   DamageFixture() {
-    for (const char* name : {"DamageSoldier", "DamageSoldierOneBody", "DamageCorpse", "DamageGun"}) {
+    for (const char* name :
+         {"DamageSoldier", "DamageSoldierOneBody", "DamageCorpse", "DamageGun"}) {
       std::ifstream file(std::string(RIDGELINE_TEST_DATA) + "/templates/" + name + ".json");
       std::stringstream text;
       text << file.rdbuf();
@@ -36,7 +37,8 @@ class DamageFixture : public WeaponFixture {
                              const std::string& templ = "DamageSoldier") {
     return R"({"name": ")" + name + R"(", "template": ")" + templ + R"(", "position": [)" +
            std::to_string(x) + R"(, 0, 5], "components": [{"type": "CharacterDamage",
-             "fields": {)" + fields + "}}]}";
+             "fields": {)" +
+           fields + "}}]}";
   }
 
   /// Loads the range with `objects` (JSON objects joined by commas) and the ground.

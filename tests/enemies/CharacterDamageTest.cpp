@@ -100,8 +100,8 @@ TEST_F(CharacterDamageTest, BadlyHurtSoldiersTurnOnTheirAttacker) {
     brain("Other").factionNum = c.attackerFaction;
     CharacterDamage& guard = damage("Guard");
     guard.hitPoints = c.hitPoints;
-    Transform* attacker = c.from == From::Soldier ? &object("/Other").transform()
-                                                  : &gun().transform();
+    Transform* attacker =
+        c.from == From::Soldier ? &object("/Other").transform() : &gun().transform();
     hit(guard, 1, c.from, attacker);
     EXPECT_FLOAT_EQ(guard.hitPoints, c.hitPoints - 1) << "every hit hurts";
     EXPECT_EQ(ai.damaged, c.turns);
@@ -133,8 +133,8 @@ TEST_F(CharacterDamageTest, OnlyThePlayersBladeFromBehindStabs) {
       {"a blade from behind", true, 0.4f, From::Player, 100 - 2 * 32, true},
       {"a bullet from behind", true, 0, From::Player, 98, false},
       {"a blade from the front", false, 0.4f, From::Player, 98, false},
-      {"a soldier's shot while the player stands behind with a blade", true, 0.4f,
-       From::Soldier, 98, false},
+      {"a soldier's shot while the player stands behind with a blade", true, 0.4f, From::Soldier,
+       98, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,8 +186,7 @@ TEST_F(CharacterDamageTest, DeathIsARagdollACorpseOrAnInertBody) {
         EXPECT_EQ(body, nullptr);
         ASSERT_NE(corpse, nullptr);
         EXPECT_NE(corpse->component<RemoveBody>(), nullptr);
-        EXPECT_NEAR(glm::length(corpse->findChild("Hips")->transform().position() - hips), 0,
-                    0.05f)
+        EXPECT_NEAR(glm::length(corpse->findChild("Hips")->transform().position() - hips), 0, 0.05f)
             << "the corpse takes the soldier's pose";
         break;
       case Death::Inert:
@@ -209,8 +208,8 @@ TEST_F(CharacterDamageTest, TheRagdollFallsWithinItsJointLimits) {
   const float standing = hips.position().y;
   const Quat restOfLeg = glm::inverse(hips.rotation()) * leg.rotation();
   const HingeJoint& knee = *leg.object().component<HingeJoint>();
-  damage("Guard").ApplyDamage(200, Vec3(0, 0, 1), Vec3(0, 1.6f, 0), &gun().transform(), true,
-                              false, guard.findChild("Hips/Chest")->component<RigidBody>(), 0);
+  damage("Guard").ApplyDamage(200, Vec3(0, 0, 1), Vec3(0, 1.6f, 0), &gun().transform(), true, false,
+                              guard.findChild("Hips/Chest")->component<RigidBody>(), 0);
   for (int frame = 0; frame < 150; ++frame) {
     engine.frame();
     Quat bend = glm::inverse(restOfLeg) * (glm::inverse(hips.rotation()) * leg.rotation());
@@ -220,9 +219,8 @@ TEST_F(CharacterDamageTest, TheRagdollFallsWithinItsJointLimits) {
     // The hinge turns only about its axis, within its limits (a little give allowed).
     const Vec3 axisNow = bend * knee.axis;
     ASSERT_GT(glm::dot(axisNow, knee.axis), std::cos(glm::radians(12.0f))) << frame;
-    const float angle = glm::degrees(2 * std::atan2(glm::dot(Vec3(bend.x, bend.y, bend.z),
-                                                             knee.axis),
-                                                    bend.w));
+    const float angle =
+        glm::degrees(2 * std::atan2(glm::dot(Vec3(bend.x, bend.y, bend.z), knee.axis), bend.w));
     ASSERT_GE(angle, knee.lowerLimit - 8) << frame;
     ASSERT_LE(angle, knee.upperLimit + 8) << frame;
     ASSERT_LT(glm::length(leg.position() - hips.position()), 0.6f) << "the leg stays on";
@@ -261,10 +259,8 @@ TEST_F(CharacterDamageTest, TheBodyIsRemovedAfterItsStayTime) {
     const char* body;
   };
   const Case cases[] = {
-      {"the ragdoll", "DamageSoldier",
-       R"("removeBody": true, "bodyStayTime": 3)", "/Deadbody"},
-      {"the corpse", "DamageSoldierOneBody", R"("removeBody": true, "bodyStayTime": 3)",
-       "/Corpse"},
+      {"the ragdoll", "DamageSoldier", R"("removeBody": true, "bodyStayTime": 3)", "/Deadbody"},
+      {"the corpse", "DamageSoldierOneBody", R"("removeBody": true, "bodyStayTime": 3)", "/Corpse"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "enemies/CharacterDamageFixture.h"
+#include "enemies/ExplosiveObject.h"
 #include "enemies/LocationDamage.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -26,8 +28,7 @@ TEST_F(LocationDamageTest, ThePlayersKillingHitCountsUnderItsArea) {
     int bodyHits;
   };
   const Case cases[] = {
-      {"the player's shot to the head counts double", "Hips/Chest/Head", true, false, 30, 40, 0,
-       0},
+      {"the player's shot to the head counts double", "Hips/Chest/Head", true, false, 30, 40, 0, 0},
       {"the player's kill on the head", "Hips/Chest/Head", true, false, 50, 0, 1, 0},
       {"the player's kill on the chest", "Hips/Chest", true, false, 100, 0, 0, 1},
       {"another soldier's shot to the head", "Hips/Chest/Head", false, false, 50, 50, 0, 0},
@@ -99,6 +100,48 @@ TEST_F(LocationDamageTest, TheLivingWalkThroughCorpses) {
     location("Guard/Hips/LeftLeg").onCollisionEnter(contact);
     EXPECT_EQ(engine.service<Physics>()->collisionIgnored(mine, theirs), c.ignored);
   }
+}
+
+TEST_F(LocationDamageTest, ThePlayersShotReachesTheHeadItMeets) {
+  loadSoldiers(soldier("Guard", 0), R"("damage": 30)");
+  const int heads = stored("HeadShot");
+  // The shot's ray from the eye, straight ahead, as the gun casts it.
+  const auto shoot = [&] {
+    const std::optional<RaycastHit> hit = engine.service<Physics>()->raycast(
+        Vec3(0, 1.6f, 0), Vec3(0, 0, 1), 20, 1u << 13, QueryTriggers::Ignore);
+    ASSERT_TRUE(hit.has_value());
+    ASSERT_EQ(hit->collider->object().name(), "Head");
+    gun().HitObject(*hit, Vec3(0, 0, 1), false);
+  };
+  shoot();
+  CharacterDamage& guard = *engine.findComponent<CharacterDamage>();
+  ASSERT_GT(gun().damageAmt, 25);
+  EXPECT_FLOAT_EQ(guard.hitPoints, 100 - 2 * gun().damageAmt) << "doubled on the head";
+  EXPECT_EQ(stored("HeadShot") - heads, 0);
+  shoot();
+  EXPECT_FLOAT_EQ(guard.hitPoints, 0);
+  EXPECT_EQ(PlayerPref::KillEnemy, 1);
+  EXPECT_EQ(stored("HeadShot") - heads, 1);
+  engine.frame();
+  gun().HitObject(RaycastHit{.collider = object("/Deadbody/Hips/Chest/Head").component<Collider>()},
+                  Vec3(0, 0, 1), false);
+  EXPECT_EQ(stored("HeadShot") - heads, 1) << "the fallen body takes no more hits";
+}
+
+TEST_F(LocationDamageTest, ABlastKillsWithoutAHeadShot) {
+  loadSoldiers(soldier("Guard", 0) + R"(, {"name": "Barrel", "position": [1.5, 1.2, 5],
+      "components": [
+        {"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}},
+        {"type": "ExplosiveObject", "fields": {"explosionDamage": 400, "radius": 6}},
+        {"type": "AudioSource", "fields": {"playOnAwake": false, "clip": "explosion"}}]})");
+  const int heads = stored("HeadShot");
+  const int bodies = stored("BodyHit");
+  object("/Barrel").component<ExplosiveObject>()->ApplyDamage(1000);
+  runSeconds(0.5f);
+  EXPECT_LE(engine.findComponent<CharacterDamage>()->hitPoints, 0);
+  EXPECT_EQ(PlayerPref::KillEnemy, 1);
+  EXPECT_EQ(stored("HeadShot") - heads, 0);
+  EXPECT_EQ(stored("BodyHit") - bodies, 0);
 }
 
 }  // namespace
