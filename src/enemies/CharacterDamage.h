@@ -7,12 +7,15 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/MethodBinding.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Sequence.h"
 #include "platform/minimap/MinimapMarker.h"
 
 namespace rl {
 
 class AI;
+class Collider;
+class FacingtoCanera;
 class GP_manager;
 class RemoveBody;
 class RigidBody;
@@ -29,6 +32,12 @@ class Transform;
 class CharacterDamage : public Component {
  public:
   static constexpr const char* kTypeName = "CharacterDamage";
+  /// The scene object that carries the mission's manager.
+  static constexpr const char* kManagerName = "GP_Manager";
+  /// What a dead soldier's object is renamed.
+  static constexpr const char* kDeadName = "Deadbody";
+  /// The hostage's operation that frees it.
+  static constexpr const char* kRescueHostage = "Rescue_hostage";
 
   // ---- designer fields ----
   /// Called once at death.
@@ -133,6 +142,34 @@ class CharacterDamage : public Component {
   static void CopyTransformsRecurse(Transform& src, Transform& dst);
   /// Refreshes the health bar.
   void setpowerbar();
+
+ private:
+  /// The bar on "powerbar/redbar", or null when the soldier shows none.
+  FacingtoCanera* powerBar() const;
+  /// The soldier's own colliders: those its AI lists, else every collider below it.
+  std::vector<Collider*> ownColliders() const;
+  /// The clip player or state machine that animates the soldier, or null.
+  Component* animationDriver() const;
+  /// The death cry at the soldier, when the sound is on.
+  void playDieSound();
+  /// Leaves the registry of living characters.
+  void unregister();
+  /// Turns the soldier on whoever hurt it badly (step 2 of ApplyDamage).
+  void turnOnAttacker(Transform* attacker, bool isPlayer, bool isExplosion);
+  /// The player's weapon in hand is a blade or a swing.
+  bool playerHoldsMelee() const;
+  /// Bullet time on the player for `duration` seconds.
+  void playerBulletTime(float duration);
+  /// Hands the body's timer this bodyStayTime, or keeps it off.
+  void armBodyRemoval();
+  /// The first frame after a ragdoll death: bones fall, the gun drops.
+  void fallAsRagdoll();
+  void dropGun();
+
+  /// Set while ApplyDamage runs: the corpse swap then leaves the live object to the end of
+  /// the call, so the rest of the death still finds it.
+  bool applyingDamage_ = false;
+  Ref<SceneObject> doomed_;
 };
 
 }  // namespace rl

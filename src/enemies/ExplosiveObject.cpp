@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "enemies/CharacterDamage.h"
+#include "enemies/LocationDamage.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -36,18 +38,24 @@ constexpr float kBarrelHit = 200;
 
 // ---- damage takers of the level that a blast reaches ----
 // The props, explosives and mines take a blast through the same receivers as a shot
-// (hitReceivers()); the characters take it marked as an explosion. Until the characters get
-// their components, these find nothing to hurt.
+// (hitReceivers()); the characters take it marked as an explosion, from no one in
+// particular (not the player), so it never turns them and never counts as a head shot.
 
-/// CharacterDamage.ApplyDamage(damage, zero vector, blast position, explosive, not melee,
-/// an explosion, no attacker, 0).
-void damageCharacter(SceneObject& /*victim*/, float /*damage*/, const Vec3& /*blastPosition*/,
-                     Transform& /*explosive*/) {}
+/// A soldier's body: no direction, from the blast's centre, no bone hit.
+void damageCharacter(SceneObject& victim, float damage, const Vec3& blastPosition,
+                     Transform& explosive) {
+  if (CharacterDamage* character = victim.component<CharacterDamage>()) {
+    character->ApplyDamage(damage, Vec3(0), blastPosition, &explosive, false, true, nullptr, 0);
+  }
+}
 
-/// LocationDamage.ApplyDamage(damage, zero vector, blast position, explosive, not melee,
-/// an explosion).
-void damageHitLocation(SceneObject& /*victim*/, float /*damage*/, const Vec3& /*blastPosition*/,
-                       Transform& /*explosive*/) {}
+/// One hit location of a soldier.
+void damageHitLocation(SceneObject& victim, float damage, const Vec3& blastPosition,
+                       Transform& explosive) {
+  if (LocationDamage* location = victim.component<LocationDamage>()) {
+    location->ApplyDamage(damage, Vec3(0), blastPosition, &explosive, false, true);
+  }
+}
 
 // ---- end of the damage takers ----
 

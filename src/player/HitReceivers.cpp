@@ -1,8 +1,11 @@
 #include "player/HitReceivers.h"
 
+#include "enemies/AI.h"
 #include "enemies/AppleFall.h"
 #include "enemies/BreakableObject.h"
+#include "enemies/CharacterDamage.h"
 #include "enemies/ExplosiveObject.h"
+#include "enemies/LocationDamage.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl {
@@ -20,19 +23,34 @@ bool damageWith(SceneObject& target, float damage) {
   return true;
 }
 
-// The receivers below belong to the mines, enemies and mission objectives, which fill them
-// in; until then no object has them.
+// The receivers of the mines and mission objectives below find nothing until those
+// components exist.
 
 bool damageMine(SceneObject& /*target*/, float /*damage*/) {
   return false;
 }
 
-bool damageCharacter(SceneObject& /*target*/, const CharacterShot& /*shot*/) {
-  return false;
+/// A soldier's body hit directly, while its brain runs (a dead one takes no more hits).
+bool damageCharacter(SceneObject& target, const CharacterShot& shot) {
+  CharacterDamage* character = target.component<CharacterDamage>();
+  const AI* brain = character != nullptr ? character->AIComponent.get() : nullptr;
+  if (brain == nullptr || !brain->enabled()) {
+    return false;
+  }
+  character->ApplyDamage(shot.damage, shot.attackDir, shot.attackerPos, shot.attacker, true, false,
+                         nullptr, 0);
+  return true;
 }
 
-bool damageLocation(SceneObject& /*target*/, const CharacterShot& /*shot*/) {
-  return false;
+/// One hit location of a soldier whose brain runs.
+bool damageLocation(SceneObject& target, const CharacterShot& shot) {
+  LocationDamage* location = target.component<LocationDamage>();
+  const AI* brain = location != nullptr ? location->AIComponent.get() : nullptr;
+  if (brain == nullptr || !brain->enabled()) {
+    return false;
+  }
+  location->ApplyDamage(shot.damage, shot.attackDir, shot.attackerPos, shot.attacker, true, false);
+  return true;
 }
 
 bool killHostage(SceneObject& /*root*/) {

@@ -46,6 +46,9 @@ class WeaponBehavior : public Component {
   bool cycleSelect = true;
   /// Can be dropped.
   bool droppable = true;
+  /// Taken from a pick-up that stays in the level: dropping it would make a second copy,
+  /// so a full inventory puts it back instead.
+  bool dropWillDupe = false;
   /// Lowered further when put away (long guns held upright).
   bool verticalWeapon = false;
   /// Uses the pistol pose while sprinting (and the pistol reload motion).
