@@ -5,6 +5,7 @@
 
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/MethodBinding.h"
 #include "platform/core/ParseText.h"
 #include "platform/core/SceneManager.h"
 
@@ -176,8 +177,21 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
          r.runSeconds(s);
          return true;
        }},
-      {"call", 2, 3, "call /Path Component.Method [ARG]",
+      {"call", 2, 3, "call /Path Component.Method [ARG] (SceneObject.SetActive switches it)",
        [](Runner& r, const std::vector<std::string>& a) {
+         // The object itself, as a scene binding names it.
+         const std::string itself =
+             std::string(MethodBinding::kObjectItself) + "." + MethodBinding::kSetActive;
+         if (a[1] == itself) {
+           SceneObject* object = r.engine().find(a[0]);
+           if (object == nullptr || a.size() != 3) {
+             return r.fail(object == nullptr ? "no object at \"" + a[0] + "\""
+                                             : "call " + itself + " takes true or false");
+           }
+           MethodBinding binding{
+               object, MethodBinding::kObjectItself, MethodBinding::kSetActive, {parseValue(a[2])}};
+           return binding.invoke() || r.fail("call " + a[1] + " failed");
+         }
          auto t = findTarget(r, a[0], a[1]);
          if (!t) {
            return false;

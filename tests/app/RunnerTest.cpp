@@ -36,6 +36,7 @@ load Field
 frames 2   # trailing comment
 call /Camp Recorder.Bump
 call /Camp Recorder.Add 1.5
+call /Camp/Tent2 SceneObject.SetActive false
 wait 0.5
 print field /Camp Recorder.count
 print field /Camp Recorder.label
@@ -49,6 +50,8 @@ print scene
             "field /Camp Recorder.label = camp\n"
             "scene = Field\n");
   EXPECT_NEAR(engine.time().realtimeSinceStartup, 2.0 / 60 + 0.5, 1e-3);
+  // The object itself, switched as a scene binding switches it.
+  EXPECT_FALSE(engine.find("/Camp/Tent2")->activeSelf());
 }
 
 TEST_F(RunnerTest, AScriptSavedWithEitherLineEndingRunsAlike) {
@@ -117,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"quote", "print field \"/Camp", "unclosed quote"},
         BadLine{"no_object", "call /Nope Recorder.Bump", "no object at \"/Nope\""},
         BadLine{"no_component", "call /Camp/Tent1 Recorder.Bump", "/Camp/Tent1 has no Recorder"},
+        BadLine{"switch_nothing", "call /Nope SceneObject.SetActive false",
+                "no object at \"/Nope\""},
+        BadLine{"switch_without_state", "call /Camp SceneObject.SetActive",
+                "call SceneObject.SetActive takes true or false"},
         BadLine{"no_operation", "call /Camp Recorder.Jump", "Recorder has no operation \"Jump\""},
         BadLine{"no_field", "print field /Camp Recorder.speed", "Recorder has no field \"speed\""},
         BadLine{"bad_argument", "call /Camp Recorder.Add lots", "call Recorder.Add failed"},

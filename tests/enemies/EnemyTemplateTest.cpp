@@ -172,6 +172,8 @@ TEST_F(EnemyTemplateTest, TheCorpseFallsAsARagdollAndTheDroppedRifleIsAnAK47ToPi
 TEST_F(EnemyTemplateTest, EveryClipPlaysOnTheModelWithoutAWarningAndMovesIt) {
   loadMission("Mission1");
   SceneObject& soldier = spawnTemplate(engine, "Enemy");
+  // The clips alone, without the brain choosing its own.
+  soldier.component<AI>()->setEnabled(false);
   Animation* animation = soldier.component<AI>()->objectWithAnims->component<Animation>();
   ASSERT_NE(animation, nullptr);
   SceneObject* rightArm = soldier.findChild("Model/Hips/Chest/RightUpperArm");
