@@ -12,6 +12,39 @@ uint64_t gStampCounter = 0;
 
 void Transform::touch() {
   stamp_ = ++gStampCounter;
+  forgetWorld();
+}
+
+void Transform::forgetWorld() {
+  if (!worldKept_) {
+    return;
+  }
+  worldKept_ = false;
+  for (Transform* c : children_) {
+    c->forgetWorld();
+  }
+}
+
+const Transform::World& Transform::world() const {
+  if (worldKept_) {
+    return world_;
+  }
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (parent_ == nullptr) {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+    world_.stamp = stamp_;
+  } else {
+    const World& above = parent_->world();
+    world_.matrix = above.matrix * local;
+    world_.rotation = glm::normalize(above.rotation * localRotation_);
+    world_.scale = above.scale * localScale_;
+    world_.stamp = std::max(stamp_, above.stamp);
+  }
+  worldKept_ = true;
+  return world_;
 }
 
 uint64_t Transform::latestStamp() {
@@ -34,9 +67,7 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::localToWorld() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(Mat4(1.0f), localScale_);
-  return parent_ != nullptr ? parent_->localToWorld() * m : m;
+  return world().matrix;
 }
 
 Mat4 Transform::worldToLocal() const {
@@ -47,26 +78,28 @@ Vec3 Transform::position() const {
   if (parent_ == nullptr) {
     return localPosition_;
   }
-  return parent_->transformPoint(localPosition_);
+  return Vec3(world().matrix[3]);
 }
 
 Quat Transform::rotation() const {
   if (parent_ == nullptr) {
     return localRotation_;
   }
-  return glm::normalize(parent_->rotation() * localRotation_);
+  return world().rotation;
 }
 
 Vec3 Transform::lossyScale() const {
   if (parent_ == nullptr) {
     return localScale_;
   }
-  return parent_->lossyScale() * localScale_;
+  return world().scale;
 }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {
-  const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-  return parent_ != nullptr ? parent_->transformPoint(inParent) : inParent;
+  if (parent_ == nullptr) {
+    return localPosition_ + localRotation_ * (localScale_ * local);
+  }
+  return Vec3(world().matrix * Vec4(local, 1.0f));
 }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
@@ -113,6 +146,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  forgetWorld();
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
   }
@@ -186,11 +220,7 @@ int Transform::siblingIndex() const {
 }
 
 uint64_t Transform::worldStamp() const {
-  uint64_t s = stamp_;
-  for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
-    s = std::max(s, t->stamp_);
-  }
-  return s;
+  return parent_ == nullptr ? stamp_ : world().stamp;
 }
 
 }  // namespace rl

@@ -11,7 +11,9 @@ namespace rl {
 class SceneObject;
 
 /// Position, rotation and scale of a scene object relative to its parent, and the
-/// parent/child hierarchy. World values are computed on demand from the parent chain.
+/// parent/child hierarchy. World values are computed on demand from the parent chain and
+/// kept until this transform or one above it changes, so asking again (physics following
+/// an animated bone, a renderer, a ray from the camera) costs no walk up the chain.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -81,7 +83,19 @@ class Transform {
   static uint64_t latestStamp();
 
  private:
+  /// The world pose as last computed, valid until this transform or one above it changes.
+  struct World {
+    Mat4 matrix{1.0f};
+    Quat rotation = kIdentity;
+    Vec3 scale{1, 1, 1};
+    uint64_t stamp = 0;
+  };
+
   void touch();
+  const World& world() const;
+  /// Forgets the kept world pose here and below. A transform's pose is only ever kept
+  /// while its parent's is, so the walk stops where nothing is kept.
+  void forgetWorld();
 
   SceneObject& owner_;
   Transform* parent_ = nullptr;
@@ -90,6 +104,8 @@ class Transform {
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1, 1, 1};
   uint64_t stamp_ = 0;
+  mutable World world_;
+  mutable bool worldKept_ = false;
 };
 
 }  // namespace rl

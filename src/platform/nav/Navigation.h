@@ -22,8 +22,8 @@ struct NavigationOptions {
   std::filesystem::path cacheFolder;
   /// A bake that took at least this many milliseconds is cached. Usually 100.
   double cacheBakesSlowerThanMs = 100;
-  /// Most agents walking at once; more stay off the mesh (logged). Usually 256.
-  int maxAgents = 256;
+  /// Most agents walking at once; more stay off the mesh (logged). Usually 1024.
+  int maxAgents = 1024;
   /// A destination or warp point up to this many metres sideways from the mesh is moved
   /// onto it; farther ones are refused. Usually 2.
   float snapDistance = 2.0f;
