@@ -32,6 +32,7 @@
 #include "player/CameraControl.h"
 #include "player/SmoothMouseLook.h"
 #include "player/WeaponBehavior.h"
+#include "state/GameLayers.h"
 
 namespace rl {
 namespace {
@@ -81,7 +82,8 @@ const Collider* underCrosshair(Engine& engine) {
   if (camera == nullptr || physics == nullptr) {
     return nullptr;
   }
-  constexpr uint32_t kNotThePlayer = ~((1u << 11) | (1u << 20));
+  constexpr uint32_t kNotThePlayer =
+      ~((1u << GameLayers::kPlayerBody) | (1u << GameLayers::kPlayerLean));
   const Transform& view = camera->transform();
   const std::optional<RaycastHit> hit = physics->raycast(
       view.position(), aimDirection(engine, view), 2000, kNotThePlayer, QueryTriggers::Ignore);
@@ -256,7 +258,8 @@ AI* nearestInSight(Engine& engine, const SceneObject& group) {
     if (distance < 1e-3f || (best != nullptr && distance >= bestDistance)) {
       continue;
     }
-    constexpr uint32_t kNotThePlayer = ~((1u << 11) | (1u << 20));
+    constexpr uint32_t kNotThePlayer =
+        ~((1u << GameLayers::kPlayerBody) | (1u << GameLayers::kPlayerLean));
     const std::optional<RaycastHit> hit =
         physics->raycast(eye, to / distance, distance + 1, kNotThePlayer, QueryTriggers::Ignore);
     if (hit && hit->collider != nullptr &&

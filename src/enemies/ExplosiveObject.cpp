@@ -21,6 +21,7 @@
 #include "player/HitReceivers.h"
 #include "player/RustleLayers.h"
 #include "player/WeaponEffects.h"
+#include "state/GameLayers.h"
 #include "state/PlayerPref.h"
 
 namespace rl {
@@ -28,7 +29,7 @@ namespace rl {
 namespace {
 
 /// Scenery, props, breakables and other explosives.
-constexpr int kSceneryLayer = 0;
+constexpr int kSceneryLayer = GameLayers::kScenery;
 /// Seconds between the checks for the end of the blast sound.
 constexpr float kDestroyCheckInterval = 0.2f;
 /// The blast lifts what it throws as if it went off this far below its centre.

@@ -16,6 +16,7 @@
 #include "player/HitReceivers.h"
 #include "player/LeanColliderDamage.h"
 #include "player/WeaponEffects.h"
+#include "state/GameLayers.h"
 #include "state/PlayerPref.h"
 
 namespace rl {
@@ -23,10 +24,10 @@ namespace rl {
 namespace {
 
 /// Physics layers that decide what a soldier's hit does.
-constexpr int kSceneryLayer = 0;
-constexpr int kPlayerLayer = 11;
-constexpr int kHitLocationLayer = 13;
-constexpr int kPlayerLeanLayer = 20;
+constexpr int kSceneryLayer = GameLayers::kScenery;
+constexpr int kPlayerLayer = GameLayers::kPlayerBody;
+constexpr int kHitLocationLayer = GameLayers::kCharacterHit;
+constexpr int kPlayerLeanLayer = GameLayers::kPlayerLean;
 
 /// Within this distance the target is hit exactly where it was last seen.
 constexpr float kPointBlank = 2.5f;

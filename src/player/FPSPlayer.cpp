@@ -31,6 +31,7 @@
 #include "player/PainFade.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
+#include "state/GameLayers.h"
 #include "state/PlayerPref.h"
 
 namespace rl {
@@ -41,8 +42,8 @@ namespace {
 constexpr const char* kScopedGunName = "Sniper";
 constexpr const char* kUsableTag = "Usable";
 /// Physics layer of the characters' hit locations.
-constexpr int kHitLocationLayer = 13;
-constexpr int kSceneryLayer = 0;
+constexpr int kHitLocationLayer = GameLayers::kCharacterHit;
+constexpr int kSceneryLayer = GameLayers::kScenery;
 /// The companions' move order reaches ground this far away, at most once this often.
 constexpr float kMoveOrderReach = 500;
 constexpr float kMoveOrderSeconds = 0.5f;

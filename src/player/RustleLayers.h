@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/core/SceneObject.h"
+#include "state/GameLayers.h"
 
 namespace rl {
 
-/// Physics layer of the player's body.
-inline constexpr int kPlayerBodyLayer = 11;
-/// Physics layer of a character's hit locations.
-inline constexpr int kCharacterHitLayer = 13;
+inline constexpr int kPlayerBodyLayer = GameLayers::kPlayerBody;
+inline constexpr int kCharacterHitLayer = GameLayers::kCharacterHit;
 
 /// Foliage and fences rustle when the player's body or a character's hit location
 /// touches them; bullets, shells and thrown things pass in silence.

@@ -31,6 +31,7 @@
 #include "player/VisibleBody.h"
 #include "player/WeaponBehaviorRig.h"
 #include "player/WeaponEffects.h"
+#include "state/GameLayers.h"
 #include "state/PlayerPref.h"
 #include "state/StoredKeys.h"
 
@@ -41,7 +42,7 @@ namespace rl {
 
 namespace {
 
-constexpr int kWaterLayer = 18;
+constexpr int kWaterLayer = GameLayers::kWater;
 // The weapon's aim is taken at a point this far along its holder's forward axis.
 constexpr float kLookPointDistance = 20;
 // The player's eye above the player's origin, and the aim point's distance on a miss.

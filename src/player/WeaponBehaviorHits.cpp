@@ -24,6 +24,7 @@
 #include "player/WeaponBehaviorRig.h"
 #include "player/WeaponEffects.h"
 #include "player/WeaponPivot.h"
+#include "state/GameLayers.h"
 
 namespace rl {
 
@@ -33,11 +34,11 @@ namespace rl {
 namespace {
 
 /// Physics layers that decide what a hit does.
-constexpr int kSceneryLayer = 0;
-constexpr int kBreakableLayer = 1;
-constexpr int kCharacterLayer = 13;
-constexpr int kSuiciderLayer = 23;
-constexpr int kHostageDebugLayer = 24;
+constexpr int kSceneryLayer = GameLayers::kScenery;
+constexpr int kBreakableLayer = GameLayers::kBreakable;
+constexpr int kCharacterLayer = GameLayers::kCharacterHit;
+constexpr int kSuiciderLayer = GameLayers::kSuicider;
+constexpr int kHostageDebugLayer = GameLayers::kHostageDebug;
 
 /// Flesh impacts one shot shows at most (a shotgun's pellets in one body).
 constexpr int kFleshImpactsPerShot = 3;
