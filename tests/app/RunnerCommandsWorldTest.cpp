@@ -125,5 +125,73 @@ TEST_F(RunnerFaceTest, ABadPathOrLengthIsOneFailingLineNamingIt) {
   }
 }
 
+/// The yard with a soldier whose head is a hit location, standing in the open or behind a
+/// wall, alive or not, for a script to take aim at.
+class RunnerAimTest : public RunnerFaceTest {
+ protected:
+  void loadRange(bool behindWall, bool alive) {
+    const std::string wall = behindWall ? R"(,
+      {"name": "Wall", "position": [0, 1.5, 4], "components": [
+        {"type": "BoxCollider", "fields": {"size": [6, 3, 0.5]}}]})"
+                                        : "";
+    const std::string scene = std::string(R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.6, 0],
+       "components": [{"type": "Camera"}, {"type": "SmoothMouseLook"},
+         {"type": "CameraControl", "fields": {"playerObj": "/FPS Player"}}]},
+      {"name": "FPS Player", "layer": 11, "position": [0, 0.71, 0], "components": [
+        {"type": "FPSPlayer"}, {"type": "InputControl", "enabled": false},
+        {"type": "FPSRigidBodyWalker"}]},
+      {"name": "Guards", "children": [
+        {"name": "Sentry", "position": [3, 0, 8], "components": [
+          {"type": "AI", "enabled": )") +
+                              (alive ? "true" : "false") + R"(, "fields": {"spawned": true}}],
+         "children": [{"name": "Head", "layer": 13, "position": [0, 1.7, 0], "components": [
+           {"type": "BoxCollider", "fields": {"size": [0.3, 0.3, 0.3]}},
+           {"type": "LocationDamage", "fields": {"ShotArea": "HeadShot"}}]}]}]})" +
+                              wall + "]}";
+    ASSERT_TRUE(engine.scenes().loadSceneText("range", scene));
+    engine.runFrames(10);
+  }
+};
+
+// Following a group takes its nearest living soldier in the line of fire until the reticle
+// lies on it; with no one alive there is nothing to take; one behind a wall is never in the
+// line of fire, and that is one failing line.
+TEST_F(RunnerAimTest, TrackingAGroupTakesTheSoldierInTheLineOfFire) {
+  loadRange(false, true);
+  ASSERT_TRUE(run("track /Guards 1"));
+  EXPECT_TRUE(run("expect aim /Guards/Sentry/Head"));
+
+  loadRange(false, false);
+  EXPECT_TRUE(run("track /Guards 1"));
+
+  loadRange(true, true);
+  LogCapture log;
+  EXPECT_FALSE(run("track /Guards 0.5"));
+  EXPECT_TRUE(log.contains("track: any of /Guards not in the line of fire within 0.5 s"))
+      << (log.lines().empty() ? "" : log.lines().front().text);
+  EXPECT_TRUE(run("expect aim /Wall"));
+}
+
+TEST_F(RunnerAimTest, ABadPathOrLengthForTrackOrShootIsOneFailingLine) {
+  loadRange(false, true);
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"track /Guards/Nobody 1", "no object at \"/Guards/Nobody\""},
+      {"shoot /Guards soon", "shoot needs a number of seconds"},
+      {"track /Guards", "usage: track"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    LogCapture log;
+    EXPECT_FALSE(run(c.line));
+    ASSERT_EQ(log.countAtLeast(LogLevel::Error), 1);
+    EXPECT_TRUE(log.contains(c.message)) << log.lines().front().text;
+  }
+}
+
 }  // namespace
 }  // namespace rl::test
