@@ -8,11 +8,19 @@
 namespace rl {
 namespace {
 uint64_t gStampCounter = 0;
-}
+uint64_t gParentChanges = 0;
+}  // namespace
 
 void Transform::touch() {
   stamp_ = ++gStampCounter;
+  for (Transform* t = this; t != nullptr; t = t->parent_) {
+    t->subtreeStamp_ = stamp_;
+  }
   forgetWorld();
+}
+
+uint64_t Transform::parentChanges() {
+  return gParentChanges;
 }
 
 void Transform::forgetWorld() {
@@ -146,6 +154,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  ++gParentChanges;
   forgetWorld();
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);

@@ -81,6 +81,11 @@ class Transform {
   uint64_t worldStamp() const;
   /// The newest stamp handed to any transform: unchanged means no pose moved anywhere.
   static uint64_t latestStamp();
+  /// Highest stamp in this transform's subtree, its own included: with `worldStamp`, whether
+  /// anything at or below it may have moved (physics skips a still soldier's bones at once).
+  uint64_t subtreeStamp() const { return subtreeStamp_; }
+  /// Rises whenever any transform changes parent.
+  static uint64_t parentChanges();
 
  private:
   /// The world pose as last computed, valid until this transform or one above it changes.
@@ -104,6 +109,7 @@ class Transform {
   Quat localRotation_ = kIdentity;
   Vec3 localScale_{1, 1, 1};
   uint64_t stamp_ = 0;
+  uint64_t subtreeStamp_ = 0;
   mutable World world_;
   mutable bool worldKept_ = false;
 };

@@ -431,14 +431,37 @@ void PhysicsWorld::place(ColliderProxy& p) {
   }
 }
 
+const Transform& PhysicsWorld::groupOf(const Transform& t) {
+  const Transform* at = &t;
+  while (at->parent() != nullptr && at->parent()->parent() != nullptr) {
+    at = at->parent();
+  }
+  return *at;
+}
+
 void PhysicsWorld::syncMoved() {
   balanceTreesAfterBigAdds();
   if (Transform::latestStamp() == syncedStamp) {
     return;
   }
+  if (groupsParentChanges != Transform::parentChanges()) {
+    for (auto& p : proxies) {
+      p->group = nullptr;
+    }
+    groupsParentChanges = Transform::parentChanges();
+  }
   std::vector<SceneObject*> rescaled;
   for (auto& p : proxies) {
     const Transform& t = *p->transform;
+    if (p->group == nullptr) {
+      p->group = &groupOf(t);
+    }
+    // A whole soldier, prop or wall that has not moved since the last look is passed over
+    // without reading its parts.
+    if (syncedStamp != UINT64_MAX && p->group->subtreeStamp() <= syncedStamp &&
+        p->group->worldStamp() <= syncedStamp) {
+      continue;
+    }
     if (!p->partStamps.empty() && !followParts(*p)) {
       if (std::find(rescaled.begin(), rescaled.end(), p->owner) == rescaled.end()) {
         rescaled.push_back(p->owner);

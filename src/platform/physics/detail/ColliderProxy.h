@@ -51,8 +51,11 @@ struct ColliderProxy {
   std::vector<Vec3> partScales;                          // per part: world scale when built
   SceneObject* owner = nullptr;
   const Transform* transform = nullptr;  // the owner's
-  RigidBody* dynamicBody = nullptr;      // set when Bullet moves this object
-  RigidBody* attached = nullptr;         // the body the colliders belong to, if any
+  // The owner's ancestor just below the top of the scene (or the owner at the top): when
+  // nothing at, above or below it moved, neither did this proxy.
+  const Transform* group = nullptr;
+  RigidBody* dynamicBody = nullptr;  // set when Bullet moves this object
+  RigidBody* attached = nullptr;     // the body the colliders belong to, if any
   bool trigger = false;
   uint64_t stamp = 0;  // transform world stamp when last placed or written
   Vec3 scale{1};

@@ -100,6 +100,8 @@ struct PhysicsWorld {
   std::set<ColliderPair> ignoredPairs;
   std::vector<Touch> touches;  // as found at the end of the last step
   uint64_t syncedStamp = UINT64_MAX;
+  /// Transform::parentChanges() when the proxies' groups were last worked out.
+  uint64_t groupsParentChanges = UINT64_MAX;
   // Colliders added since the broadphase trees were last rebuilt; a level that loads many
   // at once is queried much faster through balanced trees.
   int addedSinceBalance = 0;
@@ -154,6 +156,8 @@ struct PhysicsWorld {
   void place(ColliderProxy& p);
   /// Follows every transform that moved since the last look.
   void syncMoved();
+  /// The proxy group a transform belongs to: its ancestor just below the top of the scene.
+  static const Transform& groupOf(const Transform& t);
 
   // ---- kept in step by the components (PhysicsWorld.cpp) ----
   /// Drops trigger and contact records that involve `collider` (it left the world).
