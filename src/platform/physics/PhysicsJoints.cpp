@@ -43,6 +43,7 @@ void PhysicsWorld::addJoint(Joint& joint) {
   link->joint = &joint;
   joint.link_ = link.get();
   joints.push_back(std::move(link));
+  jointsChanged = true;
 }
 
 void PhysicsWorld::removeJoint(Joint& joint) {
@@ -54,6 +55,16 @@ void PhysicsWorld::removeJoint(Joint& joint) {
   loosen(**at);
   joints.erase(at);
   joint.link_ = nullptr;
+  jointsChanged = true;
+}
+
+bool PhysicsWorld::jointTargetChanged() const {
+  for (const auto& link : joints) {
+    if (link->joint->connectedBody.get() != link->seenOther) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void PhysicsWorld::connectJoints(bool atStep) {
@@ -67,6 +78,7 @@ void PhysicsWorld::connectJoints(bool atStep) {
     Joint& joint = *link.joint;
     RigidBody* own = joint.object().component<RigidBody>();
     RigidBody* other = joint.connectedBody.get();
+    link.seenOther = other;
     const char* type = joint.type().name.c_str();
     auto refuse = [&](const char* why) {
       if (atStep && !link.reported) {
@@ -184,6 +196,7 @@ void PhysicsWorld::refilterBody(const RigidBody& body) {
 }
 
 void PhysicsWorld::releaseJointsOf(const btRigidBody* body) {
+  jointsChanged = true;
   for (auto& link : joints) {
     if (link->constraint && (link->builtOwn == body || link->builtOther == body)) {
       loosen(*link);

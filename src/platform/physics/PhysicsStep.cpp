@@ -21,7 +21,11 @@ void Physics::onPhysicsStep(Engine&, float step) {
   // Game-side changes since the last step: kinematic switches, moves, moved transforms.
   w.takeBodyRequests();
   w.syncMoved();
-  w.connectJoints(true);
+  // Joints are connected again only when something they hang on changed.
+  if (w.jointsChanged || w.jointTargetChanged()) {
+    w.jointsChanged = false;
+    w.connectJoints(true);
+  }
   // Simulate.
   w.prepareBodies(step);
   w.prepareJoints(step);

@@ -159,6 +159,7 @@ void PhysicsWorld::wakeTouching(const btCollisionObject* object) {
 }
 
 void PhysicsWorld::removeProxy(ColliderProxy& p) {
+  jointsChanged = true;
   if (p.dynamicBody != nullptr) {
     releaseJointsOf(static_cast<const btRigidBody*>(p.object.get()));
   }
@@ -197,6 +198,7 @@ void PhysicsWorld::balanceTreesAfterBigAdds() {
 }
 
 void PhysicsWorld::rebuildObject(SceneObject& object) {
+  jointsChanged = true;
   RigidBody* rb = object.component<RigidBody>();
   RigidBody* own = rb != nullptr && rb->inWorld() ? rb : nullptr;
   const bool dynamic = own != nullptr && !own->isKinematic;

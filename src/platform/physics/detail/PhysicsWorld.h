@@ -66,6 +66,9 @@ struct JointLink {
   // Enabled since the last step: the game may still be setting the joint's fields, so it
   // first holds at the next step.
   bool waiting = true;
+  // The joint's connectedBody when the joints were last connected: a change in code is
+  // caught at the next step.
+  const RigidBody* seenOther = nullptr;
 };
 
 /// The Bullet world of one physics service. PhysicsWorld.cpp builds the Bullet objects of
@@ -115,6 +118,11 @@ struct PhysicsWorld {
   btAlignedObjectArray<btCollisionObject*> rayDeferred;
 
   std::vector<std::unique_ptr<JointLink>> joints;  // one per enabled joint
+  // A joint, or a body one may join, came, went or was rebuilt since the joints were last
+  // connected: the physics step connects them again only then.
+  bool jointsChanged = true;
+  /// Some joint's connectedBody was changed in code since the joints were last connected.
+  bool jointTargetChanged() const;
   // Body pairs held by joints that keep them apart from each other (enableCollision false),
   // with the number of such joints.
   std::map<std::pair<const RigidBody*, const RigidBody*>, int> jointedPairs;
