@@ -39,6 +39,11 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+/// Everything a view or a shot from it can meet but the player's own body capsule and lean
+/// collider.
+constexpr uint32_t kNotThePlayer =
+    ~((1u << GameLayers::kPlayerBody) | (1u << GameLayers::kPlayerLean));
+
 SceneObject* objectNamed(Runner& r, const std::string& path) {
   SceneObject* object = r.engine().find(path);
   if (object == nullptr) {
@@ -82,8 +87,6 @@ const Collider* underCrosshair(Engine& engine) {
   if (camera == nullptr || physics == nullptr) {
     return nullptr;
   }
-  constexpr uint32_t kNotThePlayer =
-      ~((1u << GameLayers::kPlayerBody) | (1u << GameLayers::kPlayerLean));
   const Transform& view = camera->transform();
   const std::optional<RaycastHit> hit = physics->raycast(
       view.position(), aimDirection(engine, view), 2000, kNotThePlayer, QueryTriggers::Ignore);
@@ -258,8 +261,6 @@ AI* nearestInSight(Engine& engine, const SceneObject& group) {
     if (distance < 1e-3f || (best != nullptr && distance >= bestDistance)) {
       continue;
     }
-    constexpr uint32_t kNotThePlayer =
-        ~((1u << GameLayers::kPlayerBody) | (1u << GameLayers::kPlayerLean));
     const std::optional<RaycastHit> hit =
         physics->raycast(eye, to / distance, distance + 1, kNotThePlayer, QueryTriggers::Ignore);
     if (hit && hit->collider != nullptr &&
