@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-# Writes the interface's plain shapes (data/resources/UI: circle, ring, crosshair) as white
-# PNGs with soft edges; each image tints them with its colour.
+# Writes the interface's plain shapes (data/resources/UI: circle, ring, crosshair, and the
+# vignette a hit flashes round the screen's edge) as white PNGs with soft edges; each image
+# tints them with its colour.
 #   python3 scripts/make-ui-sprites.py data/resources/UI
 import math, struct, zlib, sys
 
@@ -42,7 +43,17 @@ def crosshair(size):
         return best
     return a
 
+def vignette(size):
+    # Clear in the middle, so a hit never hides what is ahead; full at the corners.
+    c = size / 2
+    def a(x, y):
+        d = math.hypot((x - c) / c, (y - c) / c) / math.sqrt(2)
+        t = max(0.0, min(1.0, (d - 0.3) / 0.6))
+        return t * t * (3 - 2 * t)
+    return a
+
 out = sys.argv[1]
 png(out + '/circle.png', 128, disc(128, 62))
 png(out + '/ring.png', 128, ring(128, 62, 52))
 png(out + '/crosshair.png', 64, crosshair(64))
+png(out + '/vignette.png', 128, vignette(128))
