@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -101,6 +102,34 @@ std::string tileProblem(const std::vector<unsigned char>& data) {
       offMeshAt + section(sizeof(dtOffMeshConnection), header.offMeshConCount);
   if (expected != data.size()) {
     return "tile sections do not add up to its size";
+  }
+
+  // Every corner lies inside the tile's box (a real bake puts them there): one far outside
+  // it, or not a number, sends Detour's height and nearest-point searches off the tile.
+  constexpr float kBoundsSlack = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (!std::isfinite(header.bmin[k]) || !std::isfinite(header.bmax[k]) ||
+        header.bmin[k] > header.bmax[k]) {
+      return "tile bounds are not a box";
+    }
+  }
+  auto outside = [&](uint64_t at, int count) {
+    for (int i = 0; i < count; ++i) {
+      const auto v = recordAt<std::array<float, 3>>(data, at, static_cast<uint64_t>(i));
+      for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(v[k]) || v[k] < header.bmin[k] - kBoundsSlack ||
+            v[k] > header.bmax[k] + kBoundsSlack) {
+          return i;
+        }
+      }
+    }
+    return -1;
+  };
+  if (const int v = outside(align4(sizeof(dtMeshHeader)), header.vertCount); v >= 0) {
+    return fmt::format("tile vertex {} lies outside the tile", v);
+  }
+  if (const int v = outside(detailVertsAt, header.detailVertCount); v >= 0) {
+    return fmt::format("tile detail vertex {} lies outside the tile", v);
   }
 
   // Polygons below offMeshBase are ground, the rest one per off-mesh connection.

@@ -491,7 +491,7 @@ struct TileSections {
       return section;
     };
     take(sizeof(dtMeshHeader));
-    take(sizeof(float) * 3 * static_cast<size_t>(header->vertCount));
+    verts = reinterpret_cast<float*>(take(sizeof(float) * 3 * count(header->vertCount)));
     polys = reinterpret_cast<dtPoly*>(take(sizeof(dtPoly) * count(header->polyCount)));
     links = reinterpret_cast<dtLink*>(take(sizeof(dtLink) * count(header->maxLinkCount)));
     detailMeshes = reinterpret_cast<dtPolyDetail*>(
@@ -512,6 +512,7 @@ struct TileSections {
   }
 
   dtMeshHeader* header;
+  float* verts;
   dtPoly* polys;
   dtLink* links;
   dtPolyDetail* detailMeshes;
@@ -615,6 +616,19 @@ TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
          rewriteTile(f, hash, [](TileSections& t) { t.detailMeshes[0].triCount = 0; });
        },
        "detail mesh 0 has no triangles"},
+      {"a corner far outside the tile",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) {
+           t.verts[3 * 2 + 1] = -1e8f;
+           t.verts[3 * 2 + 2] = 4.8e23f;
+         });
+       },
+       "tile vertex 2 lies outside the tile"},
+      {"a corner that is not a number",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) { t.verts[0] = std::nanf(""); });
+       },
+       "tile vertex 0 lies outside the tile"},
       {"off-mesh connections starting past the last polygon",
        [](const std::filesystem::path& f, uint64_t hash) {
          rewriteTile(f, hash, [](TileSections& t) { t.header->offMeshBase = 2053; });
