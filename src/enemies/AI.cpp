@@ -76,8 +76,6 @@ constexpr float kAttackTurnSpeed = 20;
 constexpr float kCommandTurnSpeed = 10;
 constexpr float kTurnSeconds = 2;
 
-constexpr uint32_t kSearchMask = (1u << 0) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 20);
-
 bool partOf(const Transform* part, const Transform& whole) {
   return part != nullptr && (part == &whole || part->isChildOf(whole));
 }

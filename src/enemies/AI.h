@@ -211,7 +211,9 @@ class AI : public Component {
   bool turning = false;
   bool cancelRotate = false;
   /// Layers the sight ray sees and shots hit: 0, 10, 11, 13 and 20.
-  uint32_t searchMask = (1u << 0) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 20);
+  static constexpr uint32_t kSearchMask =
+      (1u << 0) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 20);
+  uint32_t searchMask = kSearchMask;
   /// The hit on the target of the last clear sight ray.
   RaycastHit attackHit;
   // Companion commands.

@@ -40,6 +40,22 @@ class RunnerFaceTest : public MissionFixture {
 
   bool run(const std::string& line) { return runner.runLine(line); }
 
+  /// A script line and the words its one failing log line must hold.
+  struct BadLine {
+    const char* line;
+    const char* message;
+  };
+  template <size_t N>
+  void expectEachFailsNaming(const BadLine (&cases)[N]) {
+    for (const BadLine& c : cases) {
+      SCOPED_TRACE(c.line);
+      LogCapture log;
+      EXPECT_FALSE(run(c.line));
+      ASSERT_EQ(log.countAtLeast(LogLevel::Error), 1);
+      EXPECT_TRUE(log.contains(c.message)) << log.lines().front().text;
+    }
+  }
+
   /// Degrees between the way the view faces and the way to the head.
   float degreesOffHead() {
     const Transform& view = Camera::main(engine)->transform();
@@ -107,22 +123,12 @@ TEST_F(RunnerFaceTest, AnEasedTurnGoesThroughTheAnglesBetweenOneWay) {
 
 TEST_F(RunnerFaceTest, ABadPathOrLengthIsOneFailingLineNamingIt) {
   loadYard({0, 1.6f, 5});
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const Case cases[] = {
+  const BadLine cases[] = {
       {"face /Guards/Enemy9/Head", "no object at \"/Guards/Enemy9/Head\""},
       {"face /Guards/Enemy1/Hips/Head soon", "face needs a number of seconds"},
       {"face", "usage: face"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    LogCapture log;
-    EXPECT_FALSE(run(c.line));
-    ASSERT_EQ(log.countAtLeast(LogLevel::Error), 1);
-    EXPECT_TRUE(log.contains(c.message)) << log.lines().front().text;
-  }
+  expectEachFailsNaming(cases);
 }
 
 /// The yard with a soldier whose head is a hit location, standing in the open or behind a
@@ -175,22 +181,12 @@ TEST_F(RunnerAimTest, TrackingAGroupTakesTheSoldierInTheLineOfFire) {
 
 TEST_F(RunnerAimTest, ABadPathOrLengthForTrackOrShootIsOneFailingLine) {
   loadRange(false, true);
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const Case cases[] = {
+  const BadLine cases[] = {
       {"track /Guards/Nobody 1", "no object at \"/Guards/Nobody\""},
       {"shoot /Guards soon", "shoot needs a number of seconds"},
       {"track /Guards", "usage: track"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    LogCapture log;
-    EXPECT_FALSE(run(c.line));
-    ASSERT_EQ(log.countAtLeast(LogLevel::Error), 1);
-    EXPECT_TRUE(log.contains(c.message)) << log.lines().front().text;
-  }
+  expectEachFailsNaming(cases);
 }
 
 }  // namespace
