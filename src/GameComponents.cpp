@@ -18,6 +18,7 @@
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
 #include "mission/Target.h"
+#include "mission/TimeBomb.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -55,6 +56,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GP_manager>();
   registry.add<GP_animation>();
   registry.add<Target>();
+  registry.add<TimeBomb>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
   registry.add<GunSway>();
