@@ -166,7 +166,7 @@ TEST_P(DeterminismTest, TheSameSeedAndInputPlayTheSameWorldFrameByFrameAndAnothe
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, DeterminismTest,
-                         ::testing::Values(Mission{"Mission1", 1, 12}, Mission{"Mission2", 2, 8}),
+                         ::testing::Values(Mission{"Mission1", 1, 15}, Mission{"Mission2", 2, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -211,7 +211,7 @@ TEST_F(EnemyTemplateTest, EachMissionPlacesItsGuardsOnTheNavigationMeshOutOfSigh
   const struct {
     const char* scene;
     int guards, machineGuns;
-  } kMissions[] = {{"Mission1", 12, 1}, {"Mission2", 8, 0}};
+  } kMissions[] = {{"Mission1", 15, 1}, {"Mission2", 15, 0}};
   for (const auto& k : kMissions) {
     SCOPED_TRACE(k.scene);
     loadMission(k.scene);
@@ -227,11 +227,10 @@ TEST_F(EnemyTemplateTest, EachMissionPlacesItsGuardsOnTheNavigationMeshOutOfSigh
     const Vec3 eye = start + Vec3{0, 0.9f, 0};
     int count = 0;
     int machineGuns = 0;
-    for (Transform* child : guards->transform().children()) {
-      SceneObject& guard = child->object();
+    // Guards stand under "Guards" directly or in groups of their own post.
+    for (AI* ai : guards->componentsInChildren<AI>(true)) {
+      SceneObject& guard = ai->object();
       SCOPED_TRACE(guard.name());
-      AI* ai = guard.component<AI>();
-      ASSERT_NE(ai, nullptr);
       ++count;
       machineGuns += guard.component<NPCAttack>()->burstShots >= 8 ? 1 : 0;
       EXPECT_TRUE(guard.component<NavAgent>()->isOnNavMesh());

@@ -114,7 +114,7 @@ TEST_F(GP_managerEndTest, BothEndsFallingDueInOneLongFramePayOnceAndShowOnePanel
     startMission2(3);
     const int adverts = interstitialRequests();
     PlayerPref::ExtraTask_achivement = 2;
-    GP_manager::timer = 120 - c.secondsLeftAtLastKill;
+    GP_manager::timer = 180 - c.secondsLeftAtLastKill;
     kill(3);
     runSeconds(1.85f);
     ASSERT_LT(player().hitPoints, 1) << "time has run out";
@@ -189,7 +189,7 @@ TEST_F(GP_managerEndTest, NextMissionAfterAReplayKeepsTheUnlocksAndTakesTheCatal
   EXPECT_EQ(PlayerPref::MissionName, "Desert Outpost") << "translated on the way";
   EXPECT_EQ(PlayerPref::MissionTask, "Defuse two bombs before time runs out");
   EXPECT_EQ(text("TargetTask/TxtTargetTask"), "Defuse two bombs before time runs out");
-  EXPECT_EQ(PlayerPref::TotalEnemy, 8);
+  EXPECT_EQ(PlayerPref::TotalEnemy, 15);
   EXPECT_EQ(engine.time().timeScale, 1) << "the new mission's player starts time again";
 }
 

@@ -186,7 +186,7 @@ TEST_F(TimeBombTest, TheCountdownShowsWholeSecondsLeft) {
     EXPECT_EQ(TimeBomb::countdownText(c.secondsLeft), c.shown);
   }
 
-  // On the bomb: the mission's two minutes, taken a moment after the start.
+  // On the bomb: the two minutes the yard gives, taken a moment after the start.
   loadYard(bomb("Bomb", 8));  // out of reach: nobody defusing
   runSeconds(0.4f);
   EXPECT_FLOAT_EQ(timeBomb().RemainingTime, 120);
@@ -211,6 +211,47 @@ TEST_F(TimeBombTest, TheProgressBarShowsOneDashPerWholeUnit) {
   timeBomb().UpdateDefusingBomb(3);
   timeBomb().UpdateDefusingBomb(7);
   EXPECT_EQ(shownOn("/Bomb/Bar"), "---") << "above six the bar keeps its dashes";
+}
+
+/// The shipped desert camp: two bombs, fifteen guards, the clock.
+class DesertCampBombsTest : public MissionFixture {
+ protected:
+  TimeBomb& campBomb(const std::string& name) {
+    return *object("/Bombs/" + name).component<TimeBomb>();
+  }
+};
+
+TEST_F(DesertCampBombsTest, TheMissionIsWonWithTheKillsAndBothBombs) {
+  startMission2(15);
+  runSeconds(1);
+  EXPECT_FLOAT_EQ(campBomb("Bomb Command Tent").RemainingTime,
+                  static_cast<float>(PlayerPref::DefuseBombTime) * 60);
+  kill(15);
+  runSeconds(2.5f);
+  EXPECT_FALSE(shown("Gamecompleted")) << "the bombs are still ticking";
+
+  campBomb("Bomb Command Tent").EndDefusingBomb();
+  runSeconds(2.5f);
+  EXPECT_FALSE(shown("Gamecompleted")) << "one of two";
+  campBomb("Bomb Fuel Store").EndDefusingBomb();
+  EXPECT_EQ(text("ExtraTaskComplete/TxtExtraTaskComple"), "拆除炸弹  2/2");
+  runSeconds(1.9f);
+  EXPECT_FALSE(shown("Gamecompleted"));
+  runSeconds(0.2f);
+  EXPECT_TRUE(shown("Gamecompleted"));
+}
+
+TEST_F(DesertCampBombsTest, BombsDefusedFirstLeaveTheWinToTheLastKill) {
+  startMission2(15);
+  runSeconds(1);
+  campBomb("Bomb Command Tent").EndDefusingBomb();
+  campBomb("Bomb Fuel Store").EndDefusingBomb();
+  kill(14);
+  runSeconds(2.5f);
+  EXPECT_FALSE(shown("Gamecompleted"));
+  kill(1);
+  runSeconds(2.1f);
+  EXPECT_TRUE(shown("Gamecompleted"));
 }
 
 }  // namespace
