@@ -32,7 +32,7 @@ TEST_F(GP_managerStartTest, StartResetsTheMissionAndShowsTheStoredBalances) {
   EXPECT_FALSE(PlayerPref::IsGameOver);
   EXPECT_EQ(PlayerPref::ExtraTask_achivement, 0);
   EXPECT_EQ(PlayerPref::Fov, 15);
-  EXPECT_EQ(PlayerPref::DefuseBombTime, 3);
+  EXPECT_EQ(PlayerPref::DefuseBombTime, 4);
   EXPECT_TRUE(PlayerPref::isExtraItemPick);
   EXPECT_EQ(PlayerPref::TotalExtraTask, 2);
   EXPECT_LT(GP_manager::timer, 0.1f);
@@ -118,9 +118,9 @@ class GP_managerClockTest : public MissionFixture {
 TEST_F(GP_managerClockTest, CountdownShowsMinutesAndRoundedSecondsAndTurnsRedFromTenSeconds) {
   startMission2();
   // Ordered by mission time: the clock stays red once it has turned.
-  for (const ClockCase& c : {ClockCase{0, "3:00", false}, ClockCase{120.3f, "0:60", false},
-                             ClockCase{169.9f, "0:10", false}, ClockCase{170, "0:10", true},
-                             ClockCase{179.6f, "0:00", true}}) {
+  for (const ClockCase& c : {ClockCase{0, "4:00", false}, ClockCase{180.3f, "0:60", false},
+                             ClockCase{229.9f, "0:10", false}, ClockCase{230, "0:10", true},
+                             ClockCase{239.6f, "0:00", true}}) {
     SCOPED_TRACE(c.timer);
     showAt(c.timer);
     EXPECT_EQ(text("TxtTime"), c.shown);
@@ -142,7 +142,7 @@ TEST_F(GP_managerClockTest, TheMissionClockKeepsToGameTimeAtAnyFrameRate) {
       played += frame;
     }
     EXPECT_NEAR(GP_manager::timer, played, 1e-4);
-    EXPECT_NEAR(manager().tempt, 180 - played, 1e-4);
+    EXPECT_NEAR(manager().tempt, 240 - played, 1e-4);
   }
 }
 
@@ -178,7 +178,7 @@ TEST_F(GP_managerClockTest, TheClockRunsOnScaledTimeAndStopsWhilePausedOrOver) {
 TEST_F(GP_managerClockTest, TheCountdownRunningOutKillsThePlayerAndEndsTheMissionOnce) {
   startMission2();
   kill(3);
-  GP_manager::timer = 179.5f;
+  GP_manager::timer = 239.5f;
   runSeconds(0.6f);
   EXPECT_LT(player().hitPoints, 1);
   EXPECT_TRUE(PlayerPref::IsGameOver);
@@ -201,7 +201,7 @@ TEST_F(GP_managerClockTest, TheCountdownKillsThePlayerTheMissionStartedWithWhate
   FPSPlayer& sniper = player();
   sniper.object().setName("Sniper");
   engine.createObject("FPS Player");  // a namesake without a player on it
-  GP_manager::timer = 179.9f;
+  GP_manager::timer = 239.9f;
   runSeconds(0.2f);
   EXPECT_LT(sniper.hitPoints, 1);
   EXPECT_EQ(PlayerPref::Health, 0);
@@ -212,7 +212,7 @@ TEST_F(GP_managerClockTest, AnArmourSoaksTheCountdownsBlowButTheMissionIsLostAll
   prefs().setInt(StoredKeys::UpgradeArmor, 1);
   startMission2();
   manager().usearmor();
-  GP_manager::timer = 179.9f;
+  GP_manager::timer = 239.9f;
   runSeconds(1.5f);
   EXPECT_EQ(player().hitPoints, 100);
   EXPECT_TRUE(shown("GameOver"));

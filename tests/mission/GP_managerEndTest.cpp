@@ -114,7 +114,7 @@ TEST_F(GP_managerEndTest, BothEndsFallingDueInOneLongFramePayOnceAndShowOnePanel
     startMission2(3);
     const int adverts = interstitialRequests();
     PlayerPref::ExtraTask_achivement = 2;
-    GP_manager::timer = 180 - c.secondsLeftAtLastKill;
+    GP_manager::timer = 240 - c.secondsLeftAtLastKill;
     kill(3);
     runSeconds(1.85f);
     ASSERT_LT(player().hitPoints, 1) << "time has run out";

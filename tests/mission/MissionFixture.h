@@ -60,7 +60,7 @@ class MissionFixture : public ::testing::Test {
     PlayerPref::TotalEnemy = kills;
     loadMission("Mission1");
   }
-  /// Mission 2: a three-minute countdown and an extra task of two units (its two bombs).
+  /// Mission 2: a four-minute countdown and an extra task of two units (its two bombs).
   void startMission2(int kills = 8) {
     PlayerPref::MissionNo = 2;
     PlayerPref::TotalEnemy = kills;

@@ -47,7 +47,7 @@ TEST_F(MissionHudTemplateTest, TheMissionsPlaceItWithTheirOwnExtraTask) {
     const char* scene;
     ExtraTask task;
   };
-  for (const Case& c : {Case{"Mission1", {0, false, 0}}, Case{"Mission2", {3, true, 2}}}) {
+  for (const Case& c : {Case{"Mission1", {0, false, 0}}, Case{"Mission2", {4, true, 2}}}) {
     SCOPED_TRACE(c.scene);
     loadMission(c.scene);
     expectTask(manager(), c.task);
