@@ -116,10 +116,12 @@ class DeterminismTest : public ::testing::TestWithParam<Mission> {
     EXPECT_EQ(runner.runScript(script, mission.name), 0)
         << out.str() << (quiet.lines().empty() ? "" : quiet.lines().back().text);
     EXPECT_EQ(engine.scenes().activeScene().name, mission.name);
-    while (engine.time().time < kGameSeconds) {
+    // A minute on the clock of the frames, not of the game: the desert camp's guards hear
+    // the shot and come, and a mission lost before the minute is out stops game time while
+    // its end panel, which must repeat as well, stays up.
+    while (engine.time().realtimeSinceStartup < kGameSeconds) {
       runner.runFrames(1);
     }
-    EXPECT_EQ(engine.time().timeScale, 1) << "the mission is still being played";
     return run;
   }
 
