@@ -17,6 +17,8 @@
 #include "enemies/WeaponPickup.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
+#include "mission/Hostage.h"
+#include "mission/Suicide.h"
 #include "mission/Target.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
@@ -54,6 +56,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<AllMissionInfo>();
   registry.add<GP_manager>();
   registry.add<GP_animation>();
+  registry.add<Hostage>();
+  registry.add<Suicide>();
   registry.add<Target>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
