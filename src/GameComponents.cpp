@@ -5,10 +5,13 @@
 #include "enemies/AppleFall.h"
 #include "enemies/BreakableObject.h"
 #include "enemies/CharacterDamage.h"
+#include "enemies/DamageZone.h"
+#include "enemies/ElevatorCrushCollider.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/FacingtoCanera.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
+#include "enemies/InstantDeathCollider.h"
 #include "enemies/LocationDamage.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
@@ -92,6 +95,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
   registry.add<AppleFall>();
+  registry.add<DamageZone>();
+  registry.add<InstantDeathCollider>();
+  registry.add<ElevatorCrushCollider>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
   registry.add<GameReturn>();
