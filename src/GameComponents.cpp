@@ -18,9 +18,15 @@
 #include "enemies/RemoveBody.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
+#include "mission/EPower.h"
+#include "mission/EnemyDeath.h"
+#include "mission/EnemyVisible.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
+#include "mission/MovePointout.h"
 #include "mission/Target.h"
+#include "mission/TimeManager.h"
+#include "mission/snowman.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -58,6 +64,12 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GP_manager>();
   registry.add<GP_animation>();
   registry.add<Target>();
+  registry.add<MovePointout>();
+  registry.add<snowman>();
+  registry.add<EPower>();
+  registry.add<EnemyVisible>();
+  registry.add<EnemyDeath>();
+  registry.add<TimeManager>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
   registry.add<GunSway>();
