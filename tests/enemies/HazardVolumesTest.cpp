@@ -31,6 +31,12 @@ class HazardVolumesTest : public MissionFixture {
     PlayerPref::IsStartArmor = false;
     PlayerPref::IsGameOver = false;
   }
+  // The player dies in some cases; the record's flags are left as a fresh mission has them.
+  ~HazardVolumesTest() override {
+    PlayerPref::IsPickArmor = false;
+    PlayerPref::IsStartArmor = false;
+    PlayerPref::IsGameOver = false;
+  }
 
   static std::string player(float x) {
     return R"({"name": "FPS Player", "layer": 11, "position": [)" + std::to_string(x) +
@@ -118,6 +124,7 @@ TEST_F(HazardVolumesTest, TheDeathVolumesKillThePlayerEvenInArmour) {
     EXPECT_LE(vitals().hitPoints, 0);
     EXPECT_TRUE(PlayerPref::IsGameOver);
     PlayerPref::IsGameOver = false;
+    PlayerPref::IsPickArmor = false;
   }
 }
 
