@@ -5,16 +5,22 @@
 #include "enemies/AppleFall.h"
 #include "enemies/BreakableObject.h"
 #include "enemies/CharacterDamage.h"
+#include "enemies/DrinkPickup.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/FacingtoCanera.h"
+#include "enemies/FoodPickup.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
 #include "enemies/LocationDamage.h"
+#include "enemies/MonsterItemTrap.h"
+#include "enemies/MonsterTrigger.h"
+#include "enemies/MoveTrigger.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
 #include "enemies/RemoveBody.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
+#include "enemies/WeaponSpawn.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
 #include "mission/Target.h"
@@ -79,6 +85,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<PlayerWeapons>();
   registry.add<HealthPickup>();
   registry.add<AmmoPickup>();
+  registry.add<FoodPickup>();
+  registry.add<DrinkPickup>();
   registry.add<WaypointGroup>();
   registry.add<AI>();
   registry.add<CharacterDamage>();
@@ -88,6 +96,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<NPCRegistry>();
   registry.add<NPCAttack>();
   registry.add<WeaponPickup>();
+  registry.add<WeaponSpawn>();
+  registry.add<MonsterTrigger>();
+  registry.add<MonsterItemTrap>();
+  registry.add<MoveTrigger>();
   registry.add<ExplosiveObject>();
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
