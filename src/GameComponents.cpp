@@ -12,7 +12,11 @@
 #include "enemies/LocationDamage.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
+#include "enemies/NPCSpawner.h"
 #include "enemies/RemoveBody.h"
+#include "enemies/WarmupText.h"
+#include "enemies/WaveManager.h"
+#include "enemies/WaveText.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
 #include "mission/GP_animation.h"
@@ -87,6 +91,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<FacingtoCanera>();
   registry.add<NPCRegistry>();
   registry.add<NPCAttack>();
+  registry.add<NPCSpawner>();
+  registry.add<WaveManager>();
+  registry.add<WaveText>();
+  registry.add<WarmupText>();
   registry.add<WeaponPickup>();
   registry.add<ExplosiveObject>();
   registry.add<GrenadeObject>();
