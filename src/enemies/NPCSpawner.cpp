@@ -1,6 +1,7 @@
 #include "enemies/NPCSpawner.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "enemies/AI.h"
 #include "enemies/WaveManager.h"
@@ -8,9 +9,19 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/Navigation.h"
 #include "player/CameraControl.h"
 
 namespace rl {
+
+namespace {
+
+/// A character made beside the walkable ground is put on the nearest point of it within
+/// this distance.
+constexpr float kPlaceOnMeshDistance = 4;
+
+}  // namespace
 
 float NPCSpawner::now() const {
   return static_cast<float>(engine().time().time);
@@ -67,6 +78,14 @@ void NPCSpawner::Spawn(SceneObject* prefab) {
     Log::warning("NPCSpawner on {}: the template {} has no AI; it is placed but not started",
                  object().path(), prefab->name());
     return;
+  }
+  if (NavAgent* legs = npc->component<NavAgent>(); legs != nullptr && !legs->isOnNavMesh()) {
+    if (const Navigation* nav = engine().service<Navigation>()) {
+      if (const std::optional<Vec3> ground =
+              nav->samplePosition(transform().position(), kPlaceOnMeshDistance)) {
+        legs->Warp(*ground);
+      }
+    }
   }
   Npcs.emplace_back(ai);
   ai->NPCSpawnerComponent = this;
