@@ -5,10 +5,13 @@
 #include "enemies/AppleFall.h"
 #include "enemies/BreakableObject.h"
 #include "enemies/CharacterDamage.h"
+#include "enemies/DamageZone.h"
+#include "enemies/ElevatorCrushCollider.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/FacingtoCanera.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
+#include "enemies/InstantDeathCollider.h"
 #include "enemies/LocationDamage.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
@@ -19,9 +22,15 @@
 #include "enemies/WaveText.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
+#include "mission/EPower.h"
+#include "mission/EnemyDeath.h"
+#include "mission/EnemyVisible.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
+#include "mission/MovePointout.h"
 #include "mission/Target.h"
+#include "mission/TimeManager.h"
+#include "mission/snowman.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -59,6 +68,12 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GP_manager>();
   registry.add<GP_animation>();
   registry.add<Target>();
+  registry.add<MovePointout>();
+  registry.add<snowman>();
+  registry.add<EPower>();
+  registry.add<EnemyVisible>();
+  registry.add<EnemyDeath>();
+  registry.add<TimeManager>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
   registry.add<GunSway>();
@@ -100,6 +115,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
   registry.add<AppleFall>();
+  registry.add<DamageZone>();
+  registry.add<InstantDeathCollider>();
+  registry.add<ElevatorCrushCollider>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
   registry.add<GameReturn>();
