@@ -60,7 +60,7 @@ void WaveManager::makeDisplays() {
   if (SceneObject* original = waveGuiObj.get()) {
     if (SceneObject* copy = engine().spawn(*original, Vec3{0}, kIdentity)) {
       waveGuiObjInstance = copy;
-      WaveText = copy->component<rl::WaveText>();
+      WaveText = copy->componentInChildren<rl::WaveText>(true);
       WaveText2.clear();
       for (rl::WaveText* text : copy->componentsInChildren<rl::WaveText>(true)) {
         WaveText2.emplace_back(text);
@@ -70,7 +70,7 @@ void WaveManager::makeDisplays() {
   if (SceneObject* original = warmupGuiObj.get()) {
     if (SceneObject* copy = engine().spawn(*original, Vec3{0}, kIdentity)) {
       warmupGuiObjInstance = copy;
-      WarmupText = copy->component<rl::WarmupText>();
+      WarmupText = copy->componentInChildren<rl::WarmupText>(true);
       WarmupText2.clear();
       for (rl::WarmupText* text : copy->componentsInChildren<rl::WarmupText>(true)) {
         WarmupText2.emplace_back(text);

@@ -78,6 +78,13 @@ class WaveManagerTest : public SpawnArenaFixture {
     }
     ASSERT_EQ(killed, count);
   }
+  /// The point of the screen a text is placed by (its rectangle's pivot), as the interface
+  /// lays it out.
+  static Vec2 placedAt(const Component& text, const Vec2& screen) {
+    const RectTransform& place = *text.object().component<RectTransform>();
+    const ScreenRect rect = place.screenRect(screen);
+    return rect.min + place.pivot * rect.size;
+  }
   /// Frames until `seconds` of game time have passed (bullet time slows it).
   void runGameSeconds(float seconds) {
     const double until = engine.time().time + seconds;
@@ -179,11 +186,11 @@ TEST_F(WaveManagerTest, TheTextsShowTheWaveTheEnemiesLeftAndTheCountdownOnScreen
   EXPECT_EQ(wave.text, "Wave 1 - Remaining : 3");
   EXPECT_EQ(waves.WaveText2[1]->guiTextComponent->text, "Wave 1 - Remaining : 3");
   EXPECT_EQ(wave.fontSize, std::lround(screen.y * 0.032f));
-  const Vec2 at = waves.WaveText->object().component<RectTransform>()->anchoredPosition;
+  const Vec2 at = placedAt(*waves.WaveText, screen);
   EXPECT_NEAR(at.x, screen.x * 0.95f, 1e-3f);
   EXPECT_NEAR(at.y, screen.y * 0.075f, 1e-3f);
   EXPECT_EQ(warmup.text, "Warmup Time : 2");
-  const Vec2 up = waves.WarmupText->object().component<RectTransform>()->anchoredPosition;
+  const Vec2 up = placedAt(*waves.WarmupText, screen);
   EXPECT_NEAR(up.x, screen.x * 0.65f, 1e-3f);
   EXPECT_NEAR(up.y, screen.y * 0.96f, 1e-3f);
 
@@ -215,7 +222,7 @@ TEST_F(WaveManagerTest, TheCountdownIsShownRoundedHalvesToEven) {
                {0.5f, "Warmup Time : 0"},
                {29.6f, "Warmup Time : 30"}};
   SceneObject* display = engine.spawn(*engine.templates().get("WarmupText"));
-  WarmupText& text = *display->component<WarmupText>();
+  WarmupText& text = *display->componentInChildren<WarmupText>();
   for (const auto& c : cases) {
     text.warmupGui = c.seconds;
     engine.frame();
