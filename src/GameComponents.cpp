@@ -6,13 +6,18 @@
 #include "enemies/BreakableObject.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/DamageZone.h"
+#include "enemies/DrinkPickup.h"
 #include "enemies/ElevatorCrushCollider.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/FacingtoCanera.h"
+#include "enemies/FoodPickup.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
 #include "enemies/InstantDeathCollider.h"
 #include "enemies/LocationDamage.h"
+#include "enemies/MonsterItemTrap.h"
+#include "enemies/MonsterTrigger.h"
+#include "enemies/MoveTrigger.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
 #include "enemies/NPCSpawner.h"
@@ -22,6 +27,7 @@
 #include "enemies/WaveText.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
+#include "enemies/WeaponSpawn.h"
 #include "mission/EPower.h"
 #include "mission/EnemyDeath.h"
 #include "mission/EnemyVisible.h"
@@ -98,6 +104,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<PlayerWeapons>();
   registry.add<HealthPickup>();
   registry.add<AmmoPickup>();
+  registry.add<FoodPickup>();
+  registry.add<DrinkPickup>();
   registry.add<WaypointGroup>();
   registry.add<AI>();
   registry.add<CharacterDamage>();
@@ -111,6 +119,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<WaveText>();
   registry.add<WarmupText>();
   registry.add<WeaponPickup>();
+  registry.add<WeaponSpawn>();
+  registry.add<MonsterTrigger>();
+  registry.add<MonsterItemTrap>();
+  registry.add<MoveTrigger>();
   registry.add<ExplosiveObject>();
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
