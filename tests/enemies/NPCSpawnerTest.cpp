@@ -94,6 +94,20 @@ TEST_F(NPCSpawnerTest, ACreatedCharacterIsStartedAndSentRunningAtThePlayer) {
   EXPECT_LT(glm::distance(ai.transform().position(), playerAt().position()), begin - 2);
 }
 
+TEST_F(NPCSpawnerTest, ASoldierMadeAboveTheWalkableGroundIsPutOnItAndStarts) {
+  // A point placed on a crate's height, 3 m over the ground.
+  NPCSpawner& point = spawnPoint("Gate", Vec3{0, 3, 25});
+  point.huntPlayer = true;
+  LogCapture log;
+  watch(point, 0.1f);
+  ASSERT_EQ(living(point).size(), 1u);
+  const AI& ai = *living(point).front();
+  EXPECT_TRUE(ai.agent->isOnNavMesh());
+  EXPECT_LT(ai.transform().position().y, 0.5f);
+  EXPECT_EQ(ai.target.get(), &playerObject());
+  EXPECT_FALSE(log.contains("Navmesh")) << log.lines().size();
+}
+
 TEST_F(NPCSpawnerTest, APointWithoutATemplateSaysSoOnceAndMakesNothing) {
   NPCSpawner& point = spawnPoint("Gate", Vec3{0, 0, 15});
   point.NPCPrefab = nullptr;
