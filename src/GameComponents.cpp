@@ -20,7 +20,11 @@
 #include "enemies/MoveTrigger.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
+#include "enemies/NPCSpawner.h"
 #include "enemies/RemoveBody.h"
+#include "enemies/WarmupText.h"
+#include "enemies/WaveManager.h"
+#include "enemies/WaveText.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
 #include "enemies/WeaponSpawn.h"
@@ -114,6 +118,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<FacingtoCanera>();
   registry.add<NPCRegistry>();
   registry.add<NPCAttack>();
+  registry.add<NPCSpawner>();
+  registry.add<WaveManager>();
+  registry.add<WaveText>();
+  registry.add<WarmupText>();
   registry.add<WeaponPickup>();
   registry.add<WeaponSpawn>();
   registry.add<MonsterTrigger>();

@@ -242,6 +242,10 @@ TEST_F(GP_managerEndTest, EveryKillIsStoredAtOnceAndTheBestOfAMissionNeverFalls)
   prefs().setInt(StoredKeys::TotalKillsAllMissions, 100);
   startMission1();
   PlayerPref::CurrentWeaponName = "Crossbow";  // after the inventory has drawn its gun
+  // The target areas hear of every kill: one area listing ten enemies counts them.
+  Target& areas = *object("/GP_Manager").component<Target>();
+  areas.GPTargetArea.resize(1);
+  areas.GPTargetArea[0].Enemyies.resize(10);
   kill(3);
   EXPECT_EQ(prefs().getInt(StoredKeys::bestKillsInMission(1)), 4);
   EXPECT_EQ(prefs().getInt(StoredKeys::TotalKillsAllMissions), 103);
@@ -249,8 +253,7 @@ TEST_F(GP_managerEndTest, EveryKillIsStoredAtOnceAndTheBestOfAMissionNeverFalls)
   EXPECT_EQ(text("TxtKill"), "3/12");
   kill(2);
   EXPECT_EQ(prefs().getInt(StoredKeys::bestKillsInMission(1)), 5);
-  EXPECT_EQ(object("/GP_Manager").component<Target>()->checks(), 5)
-      << "the target areas hear of every kill";
+  EXPECT_EQ(areas.GPTargetArea[0].killEnemy, 5);
 }
 
 TEST_F(GP_managerEndTest, AHitAreaKillIsCountedAndOnlyAHeadShotIsAnnounced) {
