@@ -15,9 +15,13 @@
 #include "enemies/RemoveBody.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
+#include "menu/Loading.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
+#include "mission/Info.h"
+#include "mission/StartLevel_info.h"
 #include "mission/Target.h"
+#include "mission/Typewriter.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -35,7 +39,7 @@
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/LeanColliderDamage.h"
-#include "player/LevelFade.h"
+#include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/PlayerWeapons.h"
 #include "player/ShellEjection.h"
@@ -55,6 +59,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GP_manager>();
   registry.add<GP_animation>();
   registry.add<Target>();
+  registry.add<StartLevel_info>();
+  registry.add<Info>();
+  registry.add<Typewriter>();
+  registry.add<Loading>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
   registry.add<GunSway>();
@@ -71,7 +79,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<WeaponEffects>();
   registry.add<LeanColliderDamage>();
   registry.add<PainFade>();
-  registry.add<LevelFade>();
+  registry.add<LevelLoadFade>();
   registry.add<ShellEjection>();
   registry.add<FoliageRustle>();
   registry.add<FenceRustle>();
