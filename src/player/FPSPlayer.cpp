@@ -129,6 +129,15 @@ AudioSource* FPSPlayer::hitMarkerSource() const {
 
 // ---------------------------------------------------------------- start
 
+void FPSPlayer::awake() {
+  // The level begins in black from the first frame drawn after it is built, before any
+  // component of it has started.
+  engine()
+      .createObject("LevelFade")
+      .addComponent<LevelLoadFade>()
+      .FadeAndLoadLevel(kLevelFadeColor, kLevelFadeSeconds, true);
+}
+
 void FPSPlayer::start() {
   hitPoints = std::clamp(hitPoints, 0.0f, 100.0f);
   if (PlayerPref::is_apply_chang) {
@@ -168,10 +177,6 @@ void FPSPlayer::start() {
     }
   }
 
-  engine()
-      .createObject("LevelFade")
-      .addComponent<LevelLoadFade>()
-      .FadeAndLoadLevel(kLevelFadeColor, kLevelFadeSeconds, true);
   makeDisplays();
   if (Image* hit = hitMarkerImage.get()) {
     hit->object().setActive(false);

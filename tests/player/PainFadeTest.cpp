@@ -52,6 +52,14 @@ TEST_F(PainFadeTest, TheLevelBeginsInBlackAndClearsOverTwoSeconds) {
   EXPECT_EQ(engine.find("LevelFade"), nullptr) << "a second after the fade";
 }
 
+TEST_F(PainFadeTest, ALevelBuiltAtAFramesEndIsBlackBeforeAnyOfItStarts) {
+  // A level loaded at the end of a frame is drawn once before its components start.
+  ASSERT_TRUE(engine.scenes().loadScene("Mission1"));
+  SceneObject* fade = engine.find("LevelFade");
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->component<LevelLoadFade>()->opacity(), 1);
+}
+
 TEST_F(PainFadeTest, ARestartFadesToBlackAndLoadsTheLevelAgain) {
   startMission1();
   SceneObject* before = &object("/FPS Player");
