@@ -6,6 +6,8 @@
 #include "enemies/CharacterDamage.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/LocationDamage.h"
+#include "mission/Hostage.h"
+#include "mission/Suicide.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl {
@@ -53,16 +55,28 @@ bool damageLocation(SceneObject& target, const CharacterShot& shot) {
   return true;
 }
 
-bool killHostage(SceneObject& /*root*/) {
-  return false;
+/// A hostage, found on the root of what was hit; a dead one takes the shot and nothing more.
+bool killHostage(SceneObject& root) {
+  Hostage* hostage = root.component<Hostage>();
+  if (hostage == nullptr) {
+    return false;
+  }
+  hostage->Die();
+  return true;
 }
 
 bool fireAtComputer(SceneObject& /*target*/) {
   return false;
 }
 
-bool setOffSuicider(SceneObject& /*target*/) {
-  return false;
+/// A suicide attacker, hit anywhere on his body: his vest goes off where he stands.
+bool setOffSuicider(SceneObject& target) {
+  Suicide* attacker = target.componentInParent<Suicide>();
+  if (attacker == nullptr || attacker->isDead) {
+    return false;
+  }
+  attacker->Shot();
+  return true;
 }
 
 }  // namespace
