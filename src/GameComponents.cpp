@@ -28,16 +28,20 @@
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
 #include "enemies/WeaponSpawn.h"
+#include "menu/Loading.h"
 #include "mission/EPower.h"
 #include "mission/EnemyDeath.h"
 #include "mission/EnemyVisible.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
 #include "mission/Hostage.h"
+#include "mission/Info.h"
 #include "mission/MovePointout.h"
+#include "mission/StartLevel_info.h"
 #include "mission/Suicide.h"
 #include "mission/Target.h"
 #include "mission/TimeManager.h"
+#include "mission/Typewriter.h"
 #include "mission/snowman.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
@@ -56,7 +60,7 @@
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/LeanColliderDamage.h"
-#include "player/LevelFade.h"
+#include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/PlayerWeapons.h"
 #include "player/ShellEjection.h"
@@ -78,6 +82,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Hostage>();
   registry.add<Suicide>();
   registry.add<Target>();
+  registry.add<StartLevel_info>();
+  registry.add<Info>();
+  registry.add<Typewriter>();
+  registry.add<Loading>();
   registry.add<MovePointout>();
   registry.add<snowman>();
   registry.add<EPower>();
@@ -100,7 +108,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<WeaponEffects>();
   registry.add<LeanColliderDamage>();
   registry.add<PainFade>();
-  registry.add<LevelFade>();
+  registry.add<LevelLoadFade>();
   registry.add<ShellEjection>();
   registry.add<FoliageRustle>();
   registry.add<FenceRustle>();
