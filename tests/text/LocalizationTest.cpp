@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -406,22 +407,31 @@ void shownTexts(const rl::Json& node, std::vector<std::string>& out) {
 
 }  // namespace
 
-TEST(GameStringTables, EveryTextTheMenuAndTheMissionHudShowIsASourceTextOfBothTables) {
+TEST(GameStringTables, EveryTextAShippedSceneOrTemplateShowsIsASourceTextOfBothTables) {
   const rl::Resources resources{fs::path(RIDGELINE_DATA_ROOT)};
   rl::LocalizationDictionary english;
   rl::LocalizationDictionary chinese;
   rl::parseLocalizationTable(*resources.loadText("Localization/DefaultLanguage"), english);
   rl::parseLocalizationTable(*resources.loadText("Localization/ChineseSimplified"), chinese);
-  for (const char* file : {"scenes/Menu.json", "templates/MissionHud.json"}) {
-    SCOPED_TRACE(file);
-    std::ifstream in(fs::path(RIDGELINE_DATA_ROOT) / file);
+  std::vector<fs::path> files;
+  for (const char* folder : {"scenes", "templates"}) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(RIDGELINE_DATA_ROOT) / folder)) {
+      if (entry.path().extension() == ".json" && entry.path().filename() != "index.json") {
+        files.push_back(entry.path());
+      }
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    std::ifstream in(file);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     rl::Json document;
     std::string error;
     ASSERT_TRUE(rl::parseJson(text, document, error)) << error;
     std::vector<std::string> shown;
     shownTexts(document, shown);
-    EXPECT_GT(shown.size(), 10u);
     for (const std::string& key : shown) {
       if (key == "RIDGELINE OPS") {
         continue;  // the game's name, the same in every language
