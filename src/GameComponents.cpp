@@ -10,13 +10,16 @@
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
 #include "enemies/LocationDamage.h"
+#include "enemies/MineExplosion.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
 #include "enemies/RemoveBody.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
+#include "mission/ComputerDestroy.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
+#include "mission/MineLight.h"
 #include "mission/Target.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
@@ -55,6 +58,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GP_manager>();
   registry.add<GP_animation>();
   registry.add<Target>();
+  registry.add<ComputerDestroy>();
+  registry.add<MineLight>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
   registry.add<GunSway>();
@@ -89,6 +94,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<NPCAttack>();
   registry.add<WeaponPickup>();
   registry.add<ExplosiveObject>();
+  registry.add<MineExplosion>();
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
   registry.add<AppleFall>();
