@@ -5,22 +5,39 @@
 #include "enemies/AppleFall.h"
 #include "enemies/BreakableObject.h"
 #include "enemies/CharacterDamage.h"
+#include "enemies/DamageZone.h"
+#include "enemies/DrinkPickup.h"
+#include "enemies/ElevatorCrushCollider.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/FacingtoCanera.h"
+#include "enemies/FoodPickup.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
+#include "enemies/InstantDeathCollider.h"
 #include "enemies/LocationDamage.h"
 #include "enemies/MineExplosion.h"
+#include "enemies/MonsterItemTrap.h"
+#include "enemies/MonsterTrigger.h"
+#include "enemies/MoveTrigger.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
 #include "enemies/RemoveBody.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
+#include "enemies/WeaponSpawn.h"
 #include "mission/ComputerDestroy.h"
+#include "mission/EPower.h"
+#include "mission/EnemyDeath.h"
+#include "mission/EnemyVisible.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
+#include "mission/Hostage.h"
 #include "mission/MineLight.h"
+#include "mission/MovePointout.h"
+#include "mission/Suicide.h"
 #include "mission/Target.h"
+#include "mission/TimeManager.h"
+#include "mission/snowman.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -57,9 +74,17 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<AllMissionInfo>();
   registry.add<GP_manager>();
   registry.add<GP_animation>();
+  registry.add<Hostage>();
+  registry.add<Suicide>();
   registry.add<Target>();
   registry.add<ComputerDestroy>();
   registry.add<MineLight>();
+  registry.add<MovePointout>();
+  registry.add<snowman>();
+  registry.add<EPower>();
+  registry.add<EnemyVisible>();
+  registry.add<EnemyDeath>();
+  registry.add<TimeManager>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
   registry.add<GunSway>();
@@ -84,6 +109,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<PlayerWeapons>();
   registry.add<HealthPickup>();
   registry.add<AmmoPickup>();
+  registry.add<FoodPickup>();
+  registry.add<DrinkPickup>();
   registry.add<WaypointGroup>();
   registry.add<AI>();
   registry.add<CharacterDamage>();
@@ -93,11 +120,18 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<NPCRegistry>();
   registry.add<NPCAttack>();
   registry.add<WeaponPickup>();
+  registry.add<WeaponSpawn>();
+  registry.add<MonsterTrigger>();
+  registry.add<MonsterItemTrap>();
+  registry.add<MoveTrigger>();
   registry.add<ExplosiveObject>();
   registry.add<MineExplosion>();
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
   registry.add<AppleFall>();
+  registry.add<DamageZone>();
+  registry.add<InstantDeathCollider>();
+  registry.add<ElevatorCrushCollider>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
   registry.add<GameReturn>();

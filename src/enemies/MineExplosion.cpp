@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "enemies/AI.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/LocationDamage.h"
 #include "platform/core/Engine.h"
@@ -46,6 +47,22 @@ constexpr float kSoundMaxDistance = 300;
 
 bool isOwn(const Collider& collider, const Transform& own) {
   return collider.transform().isChildOf(own);
+}
+
+/// Who a victim of the blast is: the soldier a hit-location collider (or a soldier's body)
+/// belongs to, so that a soldier takes one blow however many of its bones the blast
+/// reaches; otherwise the object itself.
+const void* victimOf(const SceneObject& victim) {
+  if (const CharacterDamage* character = victim.component<CharacterDamage>()) {
+    return character;
+  }
+  const LocationDamage* location = victim.component<LocationDamage>();
+  const AI* brain = location != nullptr ? location->AIComponent.get() : nullptr;
+  if (const CharacterDamage* soldier =
+          brain != nullptr ? brain->CharacterDamageComponent.get() : nullptr) {
+    return soldier;
+  }
+  return &victim;
 }
 
 bool startsMine(const Collider& other) {
@@ -196,8 +213,9 @@ void MineExplosion::blast() {
     caught.emplace_back(collider);
   }
 
-  // An object with several colliders is hurt and pushed once by one blast.
-  std::vector<const SceneObject*> damaged;
+  // An object with several colliders, or a soldier with several bones, is hurt once and
+  // each body pushed once by one blast.
+  std::vector<const void*> damaged;
   std::vector<const RigidBody*> pushed;
   const HitReceivers& receivers = hitReceivers();
   for (const Ref<Collider>& ref : caught) {
@@ -227,16 +245,18 @@ void MineExplosion::blast() {
       continue;
     }
 
-    if (std::find(damaged.begin(), damaged.end(), &victim) == damaged.end()) {
-      damaged.push_back(&victim);
+    const void* who = victimOf(victim);
+    if (std::find(damaged.begin(), damaged.end(), who) == damaged.end()) {
+      damaged.push_back(who);
       switch (victim.layer()) {
         case GameLayers::kCharacterHit:
-          if (CharacterDamage* character = victim.component<CharacterDamage>()) {
-            character->ApplyDamage(explosionDamage, Vec3(0), centre, nullptr, false, true, nullptr,
-                                   0);
-          }
+          // Through the hit location when the collider is one (it finds its soldier), else
+          // the soldier's body itself.
           if (LocationDamage* location = victim.component<LocationDamage>()) {
             location->ApplyDamage(explosionDamage, Vec3(0), centre, nullptr, false, true);
+          } else if (CharacterDamage* character = victim.component<CharacterDamage>()) {
+            character->ApplyDamage(explosionDamage, Vec3(0), centre, nullptr, false, true, nullptr,
+                                   0);
           }
           break;
         case GameLayers::kPlayerBody:

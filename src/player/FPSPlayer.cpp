@@ -786,7 +786,7 @@ void FPSPlayer::updateUseRay() {
     if (useTapped && usePressObject_.get() == looked) {
       Ref<SceneObject> target(looked);
       engine().sendUpwards(*looked, "PickUpItem", object().path());
-      // Switches, doors and the like answer "ActivateObject"; none is built yet.
+      // Things worked by use (a trap that wakes sleeping enemies) answer "ActivateObject".
       if (target && engine().registry().anyHasMethod("ActivateObject")) {
         engine().sendUpwards(*target, "ActivateObject");
       }

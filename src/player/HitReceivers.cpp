@@ -8,6 +8,8 @@
 #include "enemies/LocationDamage.h"
 #include "enemies/MineExplosion.h"
 #include "mission/ComputerDestroy.h"
+#include "mission/Hostage.h"
+#include "mission/Suicide.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl {
@@ -58,11 +60,14 @@ bool damageLocation(SceneObject& target, const CharacterShot& shot) {
   return true;
 }
 
-// The receivers of the hostages and suicide attackers below find nothing until those
-// components exist.
-
-bool killHostage(SceneObject& /*root*/) {
-  return false;
+/// A hostage, found on the root of what was hit; a dead one takes the shot and nothing more.
+bool killHostage(SceneObject& root) {
+  Hostage* hostage = root.component<Hostage>();
+  if (hostage == nullptr) {
+    return false;
+  }
+  hostage->Die();
+  return true;
 }
 
 /// A computer of the extra task (it counts only its first hit).
@@ -75,8 +80,14 @@ bool fireAtComputer(SceneObject& target) {
   return true;
 }
 
-bool setOffSuicider(SceneObject& /*target*/) {
-  return false;
+/// A suicide attacker, hit anywhere on his body: his vest goes off where he stands.
+bool setOffSuicider(SceneObject& target) {
+  Suicide* attacker = target.componentInParent<Suicide>();
+  if (attacker == nullptr || attacker->isDead) {
+    return false;
+  }
+  attacker->Shot();
+  return true;
 }
 
 }  // namespace

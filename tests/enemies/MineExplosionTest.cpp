@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/CharacterDamageFixture.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/MineExplosion.h"
 #include "mission/MissionFixture.h"
@@ -161,6 +162,40 @@ TEST_F(MineExplosionTest, TheTriggerSphereTakesNoShotAndNoSecondSettingOff) {
   body("/Mine").ApplyDamage(1);
   runSeconds(1);
   EXPECT_EQ(taken("/Near"), 200) << "one blast";
+}
+
+}  // namespace
+}  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+/// Soldiers on the range with a mine (trigger radius 2, so a blast of 3 m) between them.
+class SoldierMineTest : public DamageFixture {
+ protected:
+  void loadWithMine(const std::string& soldiers, float mineX) {
+    loadSoldiers(soldiers + R"(, {"name": "Mine", "position": [)" + std::to_string(mineX) +
+                 R"(, 0.05, 5], "components": [
+        {"type": "BoxCollider", "fields": {"size": [0.3, 0.1, 0.3]}},
+        {"type": "MineExplosion"}],
+      "children": [{"name": "Trigger", "layer": 22, "components": [
+        {"type": "SphereCollider", "fields": {"radius": 2, "isTrigger": true}},
+        {"type": "MineExplosion", "fields": {"isRadiusCollider": true}}]}]})");
+  }
+};
+
+TEST_F(SoldierMineTest, SoldiersInItsSphereSetItOffAndEachTakesTheFullBlastOnce) {
+  const int heads = stored("HeadShot");
+  loadWithMine(soldier("Guard", 0, R"("hitPoints": 1000)") + ", " +
+                   soldier("Doomed", 2.4f, R"("hitPoints": 150)"),
+               1.2f);
+  runSeconds(1);
+  EXPECT_EQ(engine.find("/Mine"), nullptr) << "set off by the soldiers' bones and gone";
+  EXPECT_NEAR(damage("Guard").hitPoints, 800, 0.5f) << "one blow of 200, however many bones";
+  EXPECT_EQ(engine.find("/Doomed"), nullptr);
+  EXPECT_NE(engine.find("/Deadbody"), nullptr) << "the second soldier died";
+  EXPECT_EQ(PlayerPref::KillEnemy, 1);
+  EXPECT_EQ(stored("HeadShot"), heads);
 }
 
 }  // namespace
