@@ -21,10 +21,15 @@
 #include "enemies/MoveTrigger.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
+#include "enemies/NPCSpawner.h"
 #include "enemies/RemoveBody.h"
+#include "enemies/WarmupText.h"
+#include "enemies/WaveManager.h"
+#include "enemies/WaveText.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
 #include "enemies/WeaponSpawn.h"
+#include "menu/Loading.h"
 #include "mission/ComputerDestroy.h"
 #include "mission/EPower.h"
 #include "mission/EnemyDeath.h"
@@ -32,11 +37,14 @@
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
 #include "mission/Hostage.h"
+#include "mission/Info.h"
 #include "mission/MineLight.h"
 #include "mission/MovePointout.h"
+#include "mission/StartLevel_info.h"
 #include "mission/Suicide.h"
 #include "mission/Target.h"
 #include "mission/TimeManager.h"
+#include "mission/Typewriter.h"
 #include "mission/snowman.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
@@ -55,7 +63,7 @@
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/LeanColliderDamage.h"
-#include "player/LevelFade.h"
+#include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/PlayerWeapons.h"
 #include "player/ShellEjection.h"
@@ -79,6 +87,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Target>();
   registry.add<ComputerDestroy>();
   registry.add<MineLight>();
+  registry.add<StartLevel_info>();
+  registry.add<Info>();
+  registry.add<Typewriter>();
+  registry.add<Loading>();
   registry.add<MovePointout>();
   registry.add<snowman>();
   registry.add<EPower>();
@@ -101,7 +113,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<WeaponEffects>();
   registry.add<LeanColliderDamage>();
   registry.add<PainFade>();
-  registry.add<LevelFade>();
+  registry.add<LevelLoadFade>();
   registry.add<ShellEjection>();
   registry.add<FoliageRustle>();
   registry.add<FenceRustle>();
@@ -119,6 +131,10 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<FacingtoCanera>();
   registry.add<NPCRegistry>();
   registry.add<NPCAttack>();
+  registry.add<NPCSpawner>();
+  registry.add<WaveManager>();
+  registry.add<WaveText>();
+  registry.add<WarmupText>();
   registry.add<WeaponPickup>();
   registry.add<WeaponSpawn>();
   registry.add<MonsterTrigger>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/NPCSpawner.h"
 #include "enemies/WaypointGroup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -300,6 +301,7 @@ class AI : public Component {
     v("damaged", damaged);
     v("attackTime", attackTime);
     v("attackFinished", attackFinished);
+    v("NPCSpawnerComponent", NPCSpawnerComponent);
   }
 
   template <class M>
