@@ -15,6 +15,7 @@
 #include "enemies/HealthPickup.h"
 #include "enemies/InstantDeathCollider.h"
 #include "enemies/LocationDamage.h"
+#include "enemies/MineExplosion.h"
 #include "enemies/MonsterItemTrap.h"
 #include "enemies/MonsterTrigger.h"
 #include "enemies/MoveTrigger.h"
@@ -29,6 +30,7 @@
 #include "enemies/WeaponPickup.h"
 #include "enemies/WeaponSpawn.h"
 #include "menu/Loading.h"
+#include "mission/ComputerDestroy.h"
 #include "mission/EPower.h"
 #include "mission/EnemyDeath.h"
 #include "mission/EnemyVisible.h"
@@ -36,6 +38,7 @@
 #include "mission/GP_manager.h"
 #include "mission/Hostage.h"
 #include "mission/Info.h"
+#include "mission/MineLight.h"
 #include "mission/MovePointout.h"
 #include "mission/StartLevel_info.h"
 #include "mission/Suicide.h"
@@ -82,6 +85,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Hostage>();
   registry.add<Suicide>();
   registry.add<Target>();
+  registry.add<ComputerDestroy>();
+  registry.add<MineLight>();
   registry.add<StartLevel_info>();
   registry.add<Info>();
   registry.add<Typewriter>();
@@ -136,6 +141,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<MonsterItemTrap>();
   registry.add<MoveTrigger>();
   registry.add<ExplosiveObject>();
+  registry.add<MineExplosion>();
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
   registry.add<AppleFall>();

@@ -6,6 +6,8 @@
 #include "enemies/CharacterDamage.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/LocationDamage.h"
+#include "enemies/MineExplosion.h"
+#include "mission/ComputerDestroy.h"
 #include "mission/Hostage.h"
 #include "mission/Suicide.h"
 #include "platform/core/SceneObject.h"
@@ -25,11 +27,14 @@ bool damageWith(SceneObject& target, float damage) {
   return true;
 }
 
-// The receivers of the mines and mission objectives below find nothing until those
-// components exist.
-
-bool damageMine(SceneObject& /*target*/, float /*damage*/) {
-  return false;
+/// A mine's body (its trigger sphere takes no hits).
+bool damageMine(SceneObject& target, float damage) {
+  MineExplosion* mine = target.component<MineExplosion>();
+  if (mine == nullptr || mine->isRadiusCollider) {
+    return false;
+  }
+  mine->ApplyDamage(damage);
+  return true;
 }
 
 /// A soldier's body hit directly, while its brain runs (a dead one takes no more hits).
@@ -65,8 +70,14 @@ bool killHostage(SceneObject& root) {
   return true;
 }
 
-bool fireAtComputer(SceneObject& /*target*/) {
-  return false;
+/// A computer of the extra task (it counts only its first hit).
+bool fireAtComputer(SceneObject& target) {
+  ComputerDestroy* computer = target.component<ComputerDestroy>();
+  if (computer == nullptr) {
+    return false;
+  }
+  computer->FireAtComputer();
+  return true;
 }
 
 /// A suicide attacker, hit anywhere on his body: his vest goes off where he stands.
