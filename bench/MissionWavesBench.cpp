@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "FrameTimes.h"
 #include "enemies/AI.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NPCAttack.h"
@@ -102,26 +103,17 @@ void BM_HarbourLargestWave(benchmark::State& state) {
     return;
   }
   Engine& engine = wave.game.engine;
-  std::vector<double> frames;
-  frames.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
-    engine.frame(kFrame);
-    const auto end = std::chrono::steady_clock::now();
-    frames.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-  }
-  std::sort(frames.begin(), frames.end());
-  auto at = [&](double share) {
-    return frames[std::min(frames.size() - 1, static_cast<size_t>(share * frames.size()))];
-  };
+  FrameTimes frames;
+  frames.run(state, engine, kFrame);
+
   int hunting = 0;
   for (const AI* ai : wave.soldiers) {
     hunting += ai->target ? 1 : 0;
   }
   state.counters["soldiers"] = static_cast<double>(wave.soldiers.size());
   state.counters["with_target"] = hunting;
-  state.counters["p50_us"] = at(0.5);
-  state.counters["p95_us"] = at(0.95);
+  state.counters["p50_us"] = frames.at(0.5);
+  state.counters["p95_us"] = frames.at(0.95);
 }
 BENCHMARK(BM_HarbourLargestWave)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,8 @@
 #include "enemies/FoodPickup.h"
 
 #include "enemies/PickupSupport.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
 #include "player/WeaponEffects.h"
 
@@ -17,13 +15,7 @@ void FoodPickup::start() {
 }
 
 FPSPlayer* FoodPickup::player() {
-  if (!FPSPlayerComponent) {
-    const CameraControl* rig = CameraControl::main(engine());
-    playerObj = rig != nullptr ? rig->playerObj.get() : nullptr;
-    SceneObject* body = playerObj.get();
-    FPSPlayerComponent = body != nullptr ? body->component<FPSPlayer>() : nullptr;
-  }
-  return FPSPlayerComponent.get();
+  return pickup::findPlayer(engine(), playerObj, FPSPlayerComponent);
 }
 
 void FoodPickup::PickUpItem() {
@@ -31,17 +23,9 @@ void FoodPickup::PickUpItem() {
   if (used_ || vitals == nullptr) {
     return;
   }
-  if (!pickup::takeRation(*vitals, vitals->usePlayerHunger, vitals->hungerPoints, hungerToRemove,
-                          healthToRestore, &FPSPlayer::UpdateHunger)) {
-    pickup::playSound(engine(), fullSound, transform().position());
-    return;
-  }
-  pickup::playSound(engine(), pickupSound, transform().position());
-  if (removeOnUse) {
-    used_ = true;
-    FreePooledObjects();
-    engine().destroy(object());
-  }
+  const bool taken = pickup::takeRation(*vitals, vitals->usePlayerHunger, vitals->hungerPoints,
+                                        hungerToRemove, healthToRestore, &FPSPlayer::UpdateHunger);
+  used_ = pickup::finishRation(object(), taken, removeOnUse, pickupSound, fullSound);
 }
 
 void FoodPickup::FreePooledObjects() {

@@ -14,6 +14,7 @@
 #include "player/FPSRigidBodyWalker.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
+#include "player/WeaponEffects.h"
 #include "state/PlayerPref.h"
 
 namespace rl::pickup {
@@ -82,6 +83,32 @@ bool takeRation(FPSPlayer& player, bool meterInUse, float meterPoints, int toRem
   (player.*lower)(-std::min(static_cast<float>(toRemove), meterPoints));
   const float missing = std::max(player.maximumHitPoints - player.hitPoints, 0.0f);
   player.HealPlayer(std::min(static_cast<float>(healthToRestore), missing), false);
+  return true;
+}
+
+FPSPlayer* findPlayer(Engine& engine, Ref<SceneObject>& playerObj, Ref<FPSPlayer>& vitals) {
+  if (!vitals) {
+    const CameraControl* rig = CameraControl::main(engine);
+    playerObj = rig != nullptr ? rig->playerObj.get() : nullptr;
+    SceneObject* body = playerObj.get();
+    vitals = body != nullptr ? body->component<FPSPlayer>() : nullptr;
+  }
+  return vitals.get();
+}
+
+bool finishRation(SceneObject& item, bool taken, bool removeOnUse, const AudioClipPtr& pickupSound,
+                  const AudioClipPtr& fullSound) {
+  Engine& engine = item.engine();
+  if (!taken) {
+    playSound(engine, fullSound, item.transform().position());
+    return false;
+  }
+  playSound(engine, pickupSound, item.transform().position());
+  if (!removeOnUse) {
+    return false;
+  }
+  WeaponEffects::RecycleBulletMarks(item);
+  engine.destroy(item);
   return true;
 }
 

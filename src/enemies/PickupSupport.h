@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace rl {
 
@@ -36,6 +37,16 @@ SceneObject* weaponNumbered(const PlayerWeapons& inventory, int number);
 /// when the meter is not in use or already empty.
 bool takeRation(FPSPlayer& player, bool meterInUse, float meterPoints, int toRemove,
                 int healthToRestore, void (FPSPlayer::*lower)(float));
+
+/// The player the main camera's rig leads to and its vitals, looked up once into the
+/// item's own references and kept there; null while the scene has no player.
+FPSPlayer* findPlayer(Engine& engine, Ref<SceneObject>& playerObj, Ref<FPSPlayer>& vitals);
+
+/// A ration pack or canteen used: when `taken` the pick-up sound plays and, with
+/// `removeOnUse`, the bullet marks stuck to the item go back to the pool and the item is
+/// removed (true: it is gone); otherwise the full sound plays and it stays.
+bool finishRation(SceneObject& item, bool taken, bool removeOnUse, const AudioClipPtr& pickupSound,
+                  const AudioClipPtr& fullSound);
 
 }  // namespace pickup
 }  // namespace rl
