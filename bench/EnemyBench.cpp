@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "FrameTimes.h"
 #include "enemies/AI.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/NPCAttack.h"
@@ -106,18 +107,9 @@ void runFight(benchmark::State& state) {
     return;
   }
   Engine& engine = fight.game.engine;
-  std::vector<double> frames;
-  frames.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
-    engine.frame(kFrame);
-    const auto end = std::chrono::steady_clock::now();
-    frames.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
-  }
-  std::sort(frames.begin(), frames.end());
-  auto at = [&](double share) {
-    return frames[std::min(frames.size() - 1, static_cast<size_t>(share * frames.size()))];
-  };
+  FrameTimes frames;
+  frames.run(state, engine, kFrame);
+
   int fighting = 0;
   for (SceneObject* s : fight.soldiers) {
     const AI* ai = s->component<AI>();
@@ -125,9 +117,9 @@ void runFight(benchmark::State& state) {
   }
   state.counters["soldiers"] = static_cast<double>(fight.soldiers.size());
   state.counters["with_target"] = fighting;
-  state.counters["p50_us"] = at(0.5);
-  state.counters["p95_us"] = at(0.95);
-  state.counters["x_real_time"] = kFrame * 1e6 / at(0.5);
+  state.counters["p50_us"] = frames.at(0.5);
+  state.counters["p95_us"] = frames.at(0.95);
+  state.counters["x_real_time"] = kFrame * 1e6 / frames.at(0.5);
 }
 
 void BM_SoldiersFighting(benchmark::State& state) {

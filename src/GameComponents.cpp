@@ -5,20 +5,48 @@
 #include "enemies/AppleFall.h"
 #include "enemies/BreakableObject.h"
 #include "enemies/CharacterDamage.h"
+#include "enemies/DamageZone.h"
+#include "enemies/DrinkPickup.h"
+#include "enemies/ElevatorCrushCollider.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/FacingtoCanera.h"
+#include "enemies/FoodPickup.h"
 #include "enemies/GrenadeObject.h"
 #include "enemies/HealthPickup.h"
+#include "enemies/InstantDeathCollider.h"
 #include "enemies/LocationDamage.h"
+#include "enemies/MineExplosion.h"
+#include "enemies/MonsterItemTrap.h"
+#include "enemies/MonsterTrigger.h"
+#include "enemies/MoveTrigger.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
+#include "enemies/NPCSpawner.h"
 #include "enemies/RemoveBody.h"
+#include "enemies/WarmupText.h"
+#include "enemies/WaveManager.h"
+#include "enemies/WaveText.h"
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
+#include "enemies/WeaponSpawn.h"
+#include "menu/Loading.h"
+#include "mission/ComputerDestroy.h"
+#include "mission/EPower.h"
+#include "mission/EnemyDeath.h"
+#include "mission/EnemyVisible.h"
 #include "mission/GP_animation.h"
 #include "mission/GP_manager.h"
+#include "mission/Hostage.h"
+#include "mission/Info.h"
+#include "mission/MineLight.h"
+#include "mission/MovePointout.h"
+#include "mission/StartLevel_info.h"
+#include "mission/Suicide.h"
 #include "mission/Target.h"
 #include "mission/TimeBomb.h"
+#include "mission/TimeManager.h"
+#include "mission/Typewriter.h"
+#include "mission/snowman.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -36,7 +64,7 @@
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
 #include "player/LeanColliderDamage.h"
-#include "player/LevelFade.h"
+#include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/PlayerWeapons.h"
 #include "player/ShellEjection.h"
@@ -55,8 +83,22 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<AllMissionInfo>();
   registry.add<GP_manager>();
   registry.add<GP_animation>();
+  registry.add<Hostage>();
+  registry.add<Suicide>();
   registry.add<Target>();
   registry.add<TimeBomb>();
+  registry.add<ComputerDestroy>();
+  registry.add<MineLight>();
+  registry.add<StartLevel_info>();
+  registry.add<Info>();
+  registry.add<Typewriter>();
+  registry.add<Loading>();
+  registry.add<MovePointout>();
+  registry.add<snowman>();
+  registry.add<EPower>();
+  registry.add<EnemyVisible>();
+  registry.add<EnemyDeath>();
+  registry.add<TimeManager>();
   registry.add<CameraControl>();
   registry.add<FPSPlayer>();
   registry.add<GunSway>();
@@ -73,7 +115,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<WeaponEffects>();
   registry.add<LeanColliderDamage>();
   registry.add<PainFade>();
-  registry.add<LevelFade>();
+  registry.add<LevelLoadFade>();
   registry.add<ShellEjection>();
   registry.add<FoliageRustle>();
   registry.add<FenceRustle>();
@@ -81,6 +123,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<PlayerWeapons>();
   registry.add<HealthPickup>();
   registry.add<AmmoPickup>();
+  registry.add<FoodPickup>();
+  registry.add<DrinkPickup>();
   registry.add<WaypointGroup>();
   registry.add<AI>();
   registry.add<CharacterDamage>();
@@ -89,11 +133,23 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<FacingtoCanera>();
   registry.add<NPCRegistry>();
   registry.add<NPCAttack>();
+  registry.add<NPCSpawner>();
+  registry.add<WaveManager>();
+  registry.add<WaveText>();
+  registry.add<WarmupText>();
   registry.add<WeaponPickup>();
+  registry.add<WeaponSpawn>();
+  registry.add<MonsterTrigger>();
+  registry.add<MonsterItemTrap>();
+  registry.add<MoveTrigger>();
   registry.add<ExplosiveObject>();
+  registry.add<MineExplosion>();
   registry.add<GrenadeObject>();
   registry.add<BreakableObject>();
   registry.add<AppleFall>();
+  registry.add<DamageZone>();
+  registry.add<InstantDeathCollider>();
+  registry.add<ElevatorCrushCollider>();
   registry.add<ExtraItemADs>();
   registry.add<GameSdkOrvel>();
   registry.add<GameReturn>();

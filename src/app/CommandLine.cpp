@@ -29,7 +29,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
 
   app.add_flag("--headless", o.headless, "Run without a window");
   app.add_option("--script", o.script, "Playtest script to run (without a window)");
-  app.add_option("--scene", o.scene, "Build number of the scene to start in (0 the menu)");
+  app.add_option("--scene", o.scene,
+                 "Build number of the scene to start in (0 the menu; a mission starts through the "
+                 "menu's loader)");
   app.add_option("--seed", seed, "Seed of the random source");
   app.add_option("--data-dir", dataDir, "Folder of the save file");
   app.add_option("--data-root", dataRoot, "Folder of the game's data (scenes, resources)");

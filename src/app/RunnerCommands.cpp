@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/MissionStart.h"
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/MethodBinding.h"
@@ -157,6 +158,29 @@ void appendCoreCommands(std::vector<RunnerCommand>& out, std::vector<RunnerProbe
            }
          }
          return r.fail("scene " + a[0] + " did not load" + why);
+       }},
+      {"play", 1, 1, "play MISSION (from the menu, through its loader; frames finish the load)",
+       [](Runner& r, const std::vector<std::string>& a) {
+         int mission = 0;
+         if (!parseExact(a[0], mission) || mission < 1) {
+           return r.fail("play needs a mission number from 1, got \"" + a[0] + "\"");
+         }
+         std::vector<LogLine> lines;
+         bool started = false;
+         {
+           LogCapture capture;
+           started = startMissionFromMenu(r.engine(), mission) != nullptr;
+           lines = capture.lines();
+         }
+         std::string why;
+         for (const LogLine& line : lines) {
+           if (started) {
+             Log::write(line.level, line.text);
+           } else if (line.level >= LogLevel::Warning) {
+             why += (why.empty() ? ": " : "; ") + line.text;
+           }
+         }
+         return started || r.fail("mission " + a[0] + " did not start" + why);
        }},
       {"frames", 1, 1, "frames N",
        [](Runner& r, const std::vector<std::string>& a) {

@@ -2,6 +2,8 @@
 // and `forward /Path` (print only: "x y z", where it is and which way it faces) and
 // `height /Path` (the height, to expect within a tolerance),
 // and `set position /Path X Y Z`, which puts an object (and its physics body) there;
+// `place TEMPLATE X Y Z` puts a copy of a template into the running scene (an item for a
+// script to use where the level has none);
 // `face /Path [SECONDS]` turns the player's view to look at an object, at once or eased;
 // `track /Path SECONDS` keeps the view on an object (or on the nearest soldier in sight of a
 // group), as a player following a target does, until the crosshair lies on it (on any part
@@ -23,6 +25,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/ParseText.h"
 #include "platform/core/Transform.h"
+#include "platform/data/TemplateStore.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputNames.h"
 #include "platform/physics/Collider.h"
@@ -106,24 +109,51 @@ std::optional<std::string> readHeight(Runner& r, const Words& a) {
   return fmt::format("{:.3f}", object->transform().position().y);
 }
 
+/// Words `first` to `first + 2` of `a` as a point; false (the line failed, naming `what`)
+/// when one is not a finite number.
+bool parsePoint(Runner& r, const Words& a, size_t first, const char* what, Vec3& p) {
+  for (size_t i = 0; i < 3; ++i) {
+    double v = 0;
+    if (!parseExact(a[first + i], v) || !std::isfinite(v)) {
+      return r.fail(std::string(what) + " needs three numbers, got \"" + a[first + i] + "\"");
+    }
+    p[static_cast<int>(i)] = static_cast<float>(v);
+  }
+  return true;
+}
+
 bool setPosition(Runner& r, const Words& a) {
   SceneObject* object = objectNamed(r, a[0]);
   if (object == nullptr) {
     return false;
   }
   Vec3 p{0};
-  for (int i = 0; i < 3; ++i) {
-    double v = 0;
-    if (!parseExact(a[1 + i], v) || !std::isfinite(v)) {
-      return r.fail("set position needs three numbers, got \"" + a[1 + i] + "\"");
-    }
-    p[i] = static_cast<float>(v);
+  if (!parsePoint(r, a, 1, "set position", p)) {
+    return false;
   }
   if (RigidBody* body = object->component<RigidBody>()) {
     body->setPosition(p);
     body->stop();
   }
   object->transform().setPosition(p);
+  return true;
+}
+
+/// `place TEMPLATE X Y Z`: a copy of the template at that point, at the top of the scene and
+/// named as the template's root.
+bool runPlace(Runner& r, const Words& a) {
+  std::string whyNot;
+  SceneObject* original = r.engine().templates().get(a[0], whyNot);
+  if (original == nullptr) {
+    return r.fail("place: no template \"" + a[0] + "\": " + whyNot);
+  }
+  Vec3 p{0};
+  if (!parsePoint(r, a, 1, "place", p)) {
+    return false;
+  }
+  if (r.engine().spawn(*original, p, Quat{1, 0, 0, 0}) == nullptr) {
+    return r.fail("place: the template \"" + a[0] + "\" could not be copied");
+  }
   return true;
 }
 
@@ -403,6 +433,8 @@ bool runFollow(Runner& r, const Words& a, bool fire) {
 }  // namespace
 
 void appendWorldCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes) {
+  commands.push_back(
+      {"place", 4, 4, "place TEMPLATE X Y Z (a copy of the template put there)", runPlace});
   commands.push_back(
       {"face", 1, 2, "face /Path [SECONDS] (the player looks at it, at once or eased over SECONDS)",
        runFace});

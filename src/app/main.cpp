@@ -9,11 +9,29 @@
 #include "app/Bootstrap.h"
 #include "app/CommandLine.h"
 #include "app/Demo.h"
+#include "app/MissionStart.h"
 #include "app/Runner.h"
 #include "frontend/GameWindow.h"
 #include "frontend/PlayLayers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+
+namespace {
+
+/// `--scene N`: a mission (N from 1) starts through the menu's loader, as a player starts
+/// it; the menu (0) loads as it is. Without the flag a script starts in no scene and the
+/// window in the menu.
+bool startScene(rl::Engine& engine, int scene, bool menuByDefault) {
+  if (scene >= 1) {
+    return rl::startMissionFromMenu(engine, scene) != nullptr;
+  }
+  if (scene == 0 || menuByDefault) {
+    return engine.scenes().loadScene(0);
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const rl::ParsedCommandLine parsed = rl::parseCommandLine(argc, argv, std::cout, std::cerr);
@@ -42,7 +60,7 @@ int main(int argc, char** argv) {
   }
 
   if (!cli.script.empty()) {
-    if (cli.scene >= 0 && !engine.scenes().loadScene(cli.scene)) {
+    if (!startScene(engine, cli.scene, false)) {
       return 2;
     }
     std::ifstream in(cli.script);
@@ -58,7 +76,7 @@ int main(int argc, char** argv) {
     std::string why;
     if (std::unique_ptr<rl::GameWindow> game = rl::GameWindow::open(engine, cli.window, why)) {
       rl::addPlayLayers(*game, engine, options.platform.saveDir);
-      if (!engine.scenes().loadScene(cli.scene >= 0 ? cli.scene : 0)) {
+      if (!startScene(engine, cli.scene, true)) {
         return 2;
       }
       return game->run();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/NPCSpawner.h"
 #include "enemies/WaypointGroup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -166,6 +167,9 @@ class AI : public Component {
   bool countBackwards = false;
   /// Walking to an ordered position (GoToPosition).
   bool orderedMove = false;
+  /// On the way to a move trigger's position, leading the player (the chain's other links
+  /// wait until it has arrived).
+  bool followed = false;
   /// The very first movement tick follows on the next frame instead of after 0.3 s.
   bool animInit = false;
   bool animInitialized = false;
@@ -283,6 +287,7 @@ class AI : public Component {
     v("attackedTime", attackedTime);
     v("countBackwards", countBackwards);
     v("orderedMove", orderedMove);
+    v("followed", followed);
     v("startPosition", startPosition);
     v("stepInterval", stepInterval);
     v("attackRangeAmt", attackRangeAmt);
@@ -296,6 +301,7 @@ class AI : public Component {
     v("damaged", damaged);
     v("attackTime", attackTime);
     v("attackFinished", attackFinished);
+    v("NPCSpawnerComponent", NPCSpawnerComponent);
   }
 
   template <class M>

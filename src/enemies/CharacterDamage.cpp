@@ -7,6 +7,7 @@
 #include "enemies/FacingtoCanera.h"
 #include "enemies/NPCAttack.h"
 #include "enemies/NPCRegistry.h"
+#include "enemies/NPCSpawner.h"
 #include "enemies/RemoveBody.h"
 #include "enemies/WeaponPickup.h"
 #include "mission/GP_manager.h"
@@ -406,7 +407,10 @@ void CharacterDamage::unregister() {
   if (NPCRegistry* registry = ai->NPCRegistryComponent.get()) {
     registry->UnregisterNPC(*ai);
   }
-  // A spawned soldier also leaves its spawner's count, once the spawner exists.
+  // A spawned soldier also leaves its spawner's count (and its wave's).
+  if (NPCSpawner* spawner = ai->NPCSpawnerComponent.get()) {
+    spawner->UnregisterSpawnedNPC(*ai);
+  }
 }
 
 void CharacterDamage::armBodyRemoval() {

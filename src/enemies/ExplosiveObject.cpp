@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "enemies/AI.h"
 #include "enemies/CharacterDamage.h"
 #include "enemies/LocationDamage.h"
 #include "platform/audio/AudioSource.h"
@@ -43,19 +44,35 @@ constexpr float kBarrelHit = 200;
 // particular (not the player), so it never turns them and never counts as a head shot.
 
 /// A soldier's body: no direction, from the blast's centre, no bone hit.
-void damageCharacter(SceneObject& victim, float damage, const Vec3& blastPosition,
+bool damageCharacter(SceneObject& victim, float damage, const Vec3& blastPosition,
                      Transform& explosive) {
-  if (CharacterDamage* character = victim.component<CharacterDamage>()) {
-    character->ApplyDamage(damage, Vec3(0), blastPosition, &explosive, false, true, nullptr, 0);
+  CharacterDamage* character = victim.component<CharacterDamage>();
+  if (character == nullptr) {
+    return false;
   }
+  character->ApplyDamage(damage, Vec3(0), blastPosition, &explosive, false, true, nullptr, 0);
+  return true;
 }
 
 /// One hit location of a soldier.
-void damageHitLocation(SceneObject& victim, float damage, const Vec3& blastPosition,
+bool damageHitLocation(SceneObject& victim, float damage, const Vec3& blastPosition,
                        Transform& explosive) {
-  if (LocationDamage* location = victim.component<LocationDamage>()) {
-    location->ApplyDamage(damage, Vec3(0), blastPosition, &explosive, false, true);
+  LocationDamage* location = victim.component<LocationDamage>();
+  if (location == nullptr) {
+    return false;
   }
+  location->ApplyDamage(damage, Vec3(0), blastPosition, &explosive, false, true);
+  return true;
+}
+
+/// The soldier a hit-location collider (or a soldier's body) belongs to, or null.
+const CharacterDamage* soldierOf(const SceneObject& victim) {
+  if (const CharacterDamage* character = victim.component<CharacterDamage>()) {
+    return character;
+  }
+  const LocationDamage* location = victim.component<LocationDamage>();
+  const AI* brain = location != nullptr ? location->AIComponent.get() : nullptr;
+  return brain != nullptr ? brain->CharacterDamageComponent.get() : nullptr;
 }
 
 // ---- end of the damage takers ----
@@ -92,6 +109,7 @@ Collider* firstInLine(Physics& physics, const Vec3& centre, const Vec3& toVictim
 
 void ExplosiveObject::start() {
   initialHitPoints = hitPoints;
+  myTransform = &transform();
   aSource = object().component<AudioSource>();
   if (const CameraControl* rig = CameraControl::main(engine())) {
     if (SceneObject* player = rig->playerObj.get()) {
@@ -150,71 +168,104 @@ void ExplosiveObject::blast() {
     return;
   }
   const Vec3 centre = transform().position();
-  std::vector<Ref<Collider>> caught;
+  caught_.clear();
   for (Collider* collider : physics->overlapSphere(centre, radius, static_cast<uint32_t>(blastMask),
                                                    QueryTriggers::Ignore)) {
-    caught.emplace_back(collider);
+    caught_.emplace_back(collider);
   }
 
-  // An object with several colliders is hurt and pushed once by one blast.
-  std::vector<const SceneObject*> damaged;
-  std::vector<const RigidBody*> pushed;
-  for (const Ref<Collider>& ref : caught) {
+  // Who the blast reaches, each once: a soldier through the nearest of its hit locations
+  // in sight, anything else through its nearest collider in sight; and each body it pushes.
+  victims_.clear();
+  pushed_.clear();
+  for (const Ref<Collider>& ref : caught_) {
     Collider* collider = ref.get();
     if (collider == nullptr || isOwn(*collider, transform())) {
       continue;
     }
-    hitCollider = collider;
     SceneObject& victim = collider->object();
     const Vec3 toVictim = victim.transform().position() - centre;
     const float distance = glm::length(toVictim);
-    // A victim at the very centre of the blast is in its line of sight.
-    const bool inSight = distance < 1e-4f || firstInLine(*physics, centre, toVictim, 2 * radius,
-                                                         transform()) == collider;
-    explosionDamageAmt = explosionDamage * std::clamp(1 - distance / radius, 0.0f, 1.0f);
-    if (!inSight || explosionDamageAmt < 1) {
+    const float amount = explosionDamage * std::clamp(1 - distance / radius, 0.0f, 1.0f);
+    if (amount < 1) {
       continue;
     }
-
-    if (std::find(damaged.begin(), damaged.end(), &victim) == damaged.end()) {
-      damaged.push_back(&victim);
-      const HitReceivers& receivers = hitReceivers();
-      switch (victim.layer()) {
-        case kSceneryLayer:
-          // The first of a breakable, a hanging prop, an explosive and a mine, so barrels
-          // and mines set each other off.
-          if (!receivers.breakable(victim, explosionDamageAmt) &&
-              !receivers.appleFall(victim, explosionDamageAmt) &&
-              !receivers.explosive(victim, explosionDamageAmt)) {
-            receivers.mine(victim, explosionDamageAmt);
-          }
-          break;
-        case kPlayerBodyLayer:
-          if (FPSPlayer* player = victim.componentInParent<FPSPlayer>()) {
-            // Body armour does not stop a blast, and the blast ends it.
-            PlayerPref::IsPickArmor = false;
-            player->ApplyDamage(explosionDamageAmt, nullptr, false);
-          }
-          break;
-        case kCharacterHitLayer:
-          damageCharacter(victim, explosionDamageAmt, centre, transform());
-          damageHitLocation(victim, explosionDamageAmt, centre, transform());
-          break;
-        default:
-          break;
+    // A victim at the very centre of the blast is in its line of sight.
+    if (distance >= 1e-4f &&
+        firstInLine(*physics, centre, toVictim, 2 * radius, transform()) != collider) {
+      continue;
+    }
+    const void* who = &victim;
+    if (victim.layer() == kCharacterHitLayer) {
+      if (const CharacterDamage* soldier = soldierOf(victim)) {
+        who = soldier;
       }
     }
-
+    const auto same = std::find_if(victims_.begin(), victims_.end(),
+                                   [who](const Victim& each) { return each.who == who; });
+    if (same == victims_.end()) {
+      victims_.push_back(Victim{ref, who, amount});
+    } else if (amount > same->amount) {
+      *same = Victim{ref, who, amount};
+    }
     RigidBody* body = collider->attachedRigidbody();
-    hitRigidbody = body;
-    if (body != nullptr && std::find(pushed.begin(), pushed.end(), body) == pushed.end()) {
-      pushed.push_back(body);
+    if (body != nullptr &&
+        std::none_of(pushed_.begin(), pushed_.end(),
+                     [body](const Ref<RigidBody>& each) { return each.get() == body; })) {
+      pushed_.emplace_back(body);
+    }
+  }
+
+  for (const Victim& each : victims_) {
+    Collider* collider = each.collider.get();
+    if (collider == nullptr) {
+      continue;
+    }
+    hitCollider = collider;
+    explosionDamageAmt = each.amount;
+    SceneObject& victim = collider->object();
+    const HitReceivers& receivers = hitReceivers();
+    switch (victim.layer()) {
+      case kSceneryLayer:
+        // The first of a breakable, a hanging prop, an explosive and a mine, so barrels
+        // and mines set each other off.
+        if (!receivers.breakable(victim, explosionDamageAmt) &&
+            !receivers.appleFall(victim, explosionDamageAmt) &&
+            !receivers.explosive(victim, explosionDamageAmt)) {
+          receivers.mine(victim, explosionDamageAmt);
+        }
+        break;
+      case kPlayerBodyLayer:
+        if (FPSPlayer* player = victim.componentInParent<FPSPlayer>()) {
+          // Body armour does not stop a blast, and the blast ends it.
+          PlayerPref::IsPickArmor = false;
+          player->ApplyDamage(explosionDamageAmt, nullptr, false);
+        }
+        break;
+      case kCharacterHitLayer:
+        // Through the hit location when the collider is one (it finds its soldier), else
+        // the soldier's body itself.
+        if (!damageHitLocation(victim, explosionDamageAmt, centre, transform())) {
+          damageCharacter(victim, explosionDamageAmt, centre, transform());
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  hitCollider = nullptr;
+
+  for (const Ref<RigidBody>& ref : pushed_) {
+    if (RigidBody* body = ref.get()) {
+      hitRigidbody = body;
       body->AddExplosionForce(blastForce * body->mass, centre, radius, kUpwardModifier,
                               ForceMode::Impulse);
     }
   }
-  hitCollider = nullptr;
   hitRigidbody = nullptr;
+  caught_.clear();
+  victims_.clear();
+  pushed_.clear();
 
   // A barrel of the level leaves nothing solid behind.
   if (objectPoolIndex == 0) {

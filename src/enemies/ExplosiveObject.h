@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Sequence.h"
 
@@ -9,6 +11,7 @@ class AudioSource;
 class Collider;
 class RigidBody;
 class SceneObject;
+class Transform;
 class WeaponEffects;
 
 /// Something in the level that blows up: an explosive barrel, or a thrown grenade (with its
@@ -47,6 +50,7 @@ class ExplosiveObject : public Component {
   /// The blast sound has started.
   bool audioPlayed = false;
   Ref<AudioSource> aSource;
+  Transform* myTransform = nullptr;
   /// The victim being processed.
   Ref<Collider> hitCollider;
   Ref<RigidBody> hitRigidbody;
@@ -85,8 +89,21 @@ class ExplosiveObject : public Component {
   void ResetExplosiveObject();
 
  private:
+  /// One object a blast reaches: the collider it is reached through and its damage.
+  struct Victim {
+    Ref<Collider> collider;
+    /// The soldier, or the object itself: what is hurt once.
+    const void* who = nullptr;
+    float amount = 0;
+  };
+
   void blast();
   void showMesh(bool shown);
+
+  // Kept between blasts, so a chain of them makes no lists of its own.
+  std::vector<Ref<Collider>> caught_;
+  std::vector<Victim> victims_;
+  std::vector<Ref<RigidBody>> pushed_;
 };
 
 }  // namespace rl

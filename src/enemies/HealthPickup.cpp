@@ -1,10 +1,30 @@
 #include "enemies/HealthPickup.h"
 
+#include "enemies/PickupSupport.h"
+#include "mission/GP_manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/minimap/MinimapMarker.h"
 #include "player/FPSPlayer.h"
+#include "player/WeaponEffects.h"
+#include "state/PlayerPref.h"
 
 namespace rl {
+
+namespace {
+
+/// Seconds a used kit's marker object lingers after the marker leaves the map.
+constexpr float kMarkerLinger = 1;
+
+}  // namespace
+
+void HealthPickup::start() {
+  myTransform = &transform();
+  pickup::ignorePlayerBody(object());
+  Ob_GPmanaer = pickup::missionManager(engine());
+}
 
 void HealthPickup::PickUpItem(SceneObject& player) {
   if (used_) {
@@ -16,9 +36,25 @@ void HealthPickup::PickUpItem(SceneObject& player) {
                  player.path());
     return;
   }
-  used_ = true;
+  FPSPlayerComponent = vitals;
+  if (vitals->hitPoints >= vitals->maximumHitPoints) {
+    return;
+  }
   vitals->HealPlayer(healthToAdd, false);
-  engine().destroy(object());
+  if (PlayerPref::is_apply_chang) {
+    if (GP_manager* manager = Ob_GPmanaer.get()) {
+      manager->healthTextanimate();
+    }
+    dropMarker();
+  }
+  if (PlayerPref::IsSoundOn) {
+    pickup::playSound(engine(), pickupSound, transform().position());
+  }
+  if (removeOnUse) {
+    used_ = true;
+    FreePooledObjects();
+    engine().destroy(object());
+  }
 }
 
 void HealthPickup::PickUpItemByPath(std::string playerPath) {
@@ -29,6 +65,26 @@ void HealthPickup::PickUpItemByPath(std::string playerPath) {
     return;
   }
   PickUpItem(*player);
+}
+
+void HealthPickup::FreePooledObjects() {
+  WeaponEffects::RecycleBulletMarks(object());
+}
+
+void HealthPickup::dropMarker() {
+  MinimapMarker* icon = MMIcon.get();
+  if (icon == nullptr) {
+    return;
+  }
+  icon->hide();
+  icon->remove();
+  // A marker on the kit's own object goes alone; the kit is not the marker's to remove.
+  if (&icon->object() == &object()) {
+    engine().destroy(*icon, kMarkerLinger);
+  } else {
+    engine().destroy(icon->object(), kMarkerLinger);
+  }
+  MMIcon = nullptr;
 }
 
 }  // namespace rl

@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/audio/AudioSource.h"
+#include "enemies/PickupSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/pool/PlayAudioAtPos.h"
 #include "player/CameraControl.h"
-#include "player/FPSRigidBodyWalker.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
 #include "player/WeaponEffects.h"
@@ -19,40 +14,12 @@
 
 namespace rl {
 
-namespace {
-
-/// Every pick-up sound: volume, blend, pitch, nearest and farthest distance.
-constexpr float kPickupVolume = 0.75f;
-constexpr float kPickupMaxDistance = 500;
-
-}  // namespace
-
 void WeaponPickup::start() {
   myTransform = &transform();
+  pickup::ignorePlayerBody(object());
   const CameraControl* rig = CameraControl::main(engine());
-  if (rig == nullptr) {
-    return;
-  }
-  if (SceneObject* player = rig->playerObj.get()) {
-    const FPSRigidBodyWalker* walker = player->componentInChildren<FPSRigidBodyWalker>(true);
-    CapsuleCollider* capsule = walker != nullptr ? walker->capsule() : nullptr;
-    Physics* physics = engine().service<Physics>();
-    if (capsule != nullptr && physics != nullptr) {
-      for (Collider* own : object().components<Collider>()) {
-        physics->ignoreCollision(*own, *capsule, true);
-      }
-    }
-  }
-  if (const PlayerWeapons* inventory = rig->weapons()) {
-    for (const Ref<SceneObject>& ref : inventory->weaponOrder) {
-      SceneObject* weapon = ref.get();
-      const WeaponBehavior* behavior =
-          weapon != nullptr ? weapon->component<WeaponBehavior>() : nullptr;
-      if (behavior != nullptr && behavior->weaponNumber == weaponNumber) {
-        weaponObj = weapon;
-        break;
-      }
-    }
+  if (const PlayerWeapons* inventory = rig != nullptr ? rig->weapons() : nullptr) {
+    weaponObj = pickup::weaponNumbered(*inventory, weaponNumber);
   }
 }
 
@@ -101,9 +68,8 @@ void WeaponPickup::PickUpItem() {
   } else if (given->ammo < given->maxAmmo && removeOnUse && given->meleeSwingDelay == 0) {
     given->ammo = std::min(given->ammo + given->bulletsPerClip, given->maxAmmo);
   } else {
-    if (fullSound && PlayerPref::IsSoundOn) {
-      PlayAudioAtPos::PlayClipAt(engine(), fullSound, transform().position(), kPickupVolume, 1, 1,
-                                 1, kPickupMaxDistance);
+    if (PlayerPref::IsSoundOn) {
+      pickup::playSound(engine(), fullSound, transform().position());
     }
     return;
   }
@@ -116,19 +82,22 @@ Sequence WeaponPickup::DestroyWeapon(float waitTime) {
   while (static_cast<float>(engine().time().time) - startTime <= waitTime) {
     co_await nextFrame();
   }
-  WeaponEffects::RecycleBulletMarks(object());
+  FreePooledObjects();
   engine().destroy(object());
 }
 
 void WeaponPickup::RemovePickup() {
-  if (pickupSound && PlayerPref::IsSoundOn) {
-    PlayAudioAtPos::PlayClipAt(engine(), pickupSound, transform().position(), kPickupVolume, 1, 1,
-                               1, kPickupMaxDistance);
+  if (PlayerPref::IsSoundOn) {
+    pickup::playSound(engine(), pickupSound, transform().position());
   }
   if (removeOnUse) {
-    WeaponEffects::RecycleBulletMarks(object());
+    FreePooledObjects();
     engine().destroy(object());
   }
+}
+
+void WeaponPickup::FreePooledObjects() {
+  WeaponEffects::RecycleBulletMarks(object());
 }
 
 }  // namespace rl

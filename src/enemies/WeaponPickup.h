@@ -50,6 +50,7 @@ class WeaponPickup : public Component {
     m("PickUpItem", &WeaponPickup::PickUpItemFor);
     m("DestroyWeapon", &WeaponPickup::StartDestroyWeapon);
     m("RemovePickup", &WeaponPickup::RemovePickup);
+    m("FreePooledObjects", &WeaponPickup::FreePooledObjects);
   }
 
   void start() override;
@@ -63,6 +64,8 @@ class WeaponPickup : public Component {
   void StartDestroyWeapon(float waitTime) { startSequence(DestroyWeapon(waitTime)); }
   /// Plays the pick-up sound and removes the pick-up.
   void RemovePickup();
+  /// Returns the bullet marks stuck to the gun to the object pool.
+  void FreePooledObjects();
 };
 
 }  // namespace rl

@@ -1,15 +1,24 @@
 #include "mission/GP_animation.h"
 
+#include "platform/core/Engine.h"
 #include "platform/ui/PanelSlide.h"
 #include "platform/ui/Text.h"
 #include "state/PlayerPref.h"
+#include "text/Languages.h"
+#include "text/Localization.h"
 
 namespace rl {
 
 void GP_animation::awake() {
-  if (TxtTargetTask) {
-    TxtTargetTask->text = PlayerPref::MissionTask;
+  if (!TxtTargetTask) {
+    return;
   }
+  // From the level list the record holds the task's catalogue key, after next mission its
+  // text already translated: a key is shown in the player's language, a text as it is.
+  Languages::Init(engine());
+  const auto entry = Localization::dictionary.find(PlayerPref::MissionTask);
+  TxtTargetTask->text =
+      entry != Localization::dictionary.end() ? entry->second : PlayerPref::MissionTask;
 }
 
 void GP_animation::TargetTaskTextShow() {

@@ -41,7 +41,8 @@ class GP_animation : public Component {
     m("ExtraTaskCompleteHide", &GP_animation::ExtraTaskCompleteHide);
   }
 
-  /// The target-task text is the mission's task as the record holds it.
+  /// The target-task text is the mission's task as the record holds it, in the player's
+  /// language.
   void awake() override;
 
   void TargetTaskTextShow();

@@ -133,6 +133,9 @@ void GP_manager::start() {
   setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
   setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
   setActive(GPMain.crossHair1, false);
+  // The clock as the mission begins (a countdown's full time), before its first frame.
+  splitClock(PlayerPref::isExtraItemPick ? remainingSeconds() : timer);
+  showClock();
 
   // The quests read how many kills each mission asks for.
   prefs().setInt(StoredKeys::enemiesInMission(PlayerPref::MissionNo), PlayerPref::TotalEnemy);
@@ -180,8 +183,7 @@ void GP_manager::update() {
   if (PlayerPref::isExtraItemPick) {
     runCountdown();
   } else {
-    minutes = static_cast<float>(std::floor(timer / 60));
-    seconds = static_cast<float>(std::fmod(timer, 60.0));
+    splitClock(timer);
   }
   showClock();
 
@@ -196,9 +198,9 @@ void GP_manager::update() {
 }
 
 void GP_manager::runCountdown() {
-  tempt = static_cast<float>(std::max(0.0, PlayerPref::DefuseBombTime * 60.0 - timer));
-  minutes = std::floor(tempt / 60);
-  seconds = std::fmod(tempt, 60.0f);
+  const double left = remainingSeconds();
+  tempt = static_cast<float>(left);
+  splitClock(left);
   // Once red, the clock stays red.
   if (tempt <= redClockSeconds && GPMain.TxtTime) {
     GPMain.TxtTime->color = redClockColor;
@@ -207,6 +209,19 @@ void GP_manager::runCountdown() {
     Camera* mainCamera = Camera::main(engine());
     Timeover(mainCamera ? mainCamera->transform().position() : transform().position());
   }
+}
+
+double GP_manager::remainingSeconds() const {
+  return std::max(0.0, PlayerPref::DefuseBombTime * 60.0 - timer);
+}
+
+void GP_manager::splitClock(double clockSeconds) {
+  // Whole seconds only, so a second never reads 60: counting up, the seconds gone by;
+  // counting down, every second begun is still left, and 0:00 comes when time is up.
+  const double whole =
+      PlayerPref::isExtraItemPick ? std::ceil(clockSeconds) : std::floor(clockSeconds);
+  minutes = static_cast<float>(std::floor(whole / 60));
+  seconds = static_cast<float>(whole - minutes * 60.0);
 }
 
 void GP_manager::showClock() {
@@ -639,25 +654,36 @@ void GP_manager::saveTotalTime() {
 
 void GP_manager::NextMission() {
   const int next = PlayerPref::MissionNo + 1;
+  // Everything the next mission needs is looked at before anything is changed: a mission
+  // with no scene or no whole catalogue row goes home with the record and store as they are.
+  SceneObject* catalogue = engine().find("AllMissionInfo");
+  AllMissionInfo* table = catalogue ? catalogue->component<AllMissionInfo>() : nullptr;
+  if (next >= engine().scenes().sceneCount()) {
+    Log::warning("{}: mission {} has no scene (the scene index lists {}); going home",
+                 object().path(), next, engine().scenes().sceneCount() - 1);
+    Home();
+    return;
+  }
+  if (table == nullptr || next - 1 >= table->missionCount()) {
+    Log::warning("{}: {} gives no whole row for mission {}; going home", object().path(),
+                 table ? "the mission catalogue on " + catalogue->path()
+                       : std::string("no \"AllMissionInfo\" object with a mission catalogue"),
+                 next);
+    Home();
+    return;
+  }
+  const std::optional<AllMissionInfo::Entry> row = table->entry(next - 1);
+  info = table;
+
   if (prefs().getInt(StoredKeys::TotalUnlockLevels) < next) {
     prefs().setInt(StoredKeys::TotalUnlockLevels, next);
   }
   PlayerPref::IsComeFromMenu = true;
-  SceneObject* catalogue = engine().find("AllMissionInfo");
-  info = catalogue ? catalogue->component<AllMissionInfo>() : nullptr;
-  if (!info) {
-    Log::warning(
-        "{}: no \"AllMissionInfo\" object with a mission catalogue; next mission not loaded",
-        object().path());
-    return;
-  }
   PlayerPref::LevelNo = next;
   PlayerPref::MissionNo = next;
-  if (std::optional<AllMissionInfo::Entry> row = info->entry(next - 1)) {
-    PlayerPref::MissionTask = Localization::Get(row->task);
-    PlayerPref::MissionName = Localization::Get(row->name);
-    PlayerPref::TotalEnemy = row->kills;
-  }
+  PlayerPref::MissionTask = Localization::Get(row->task);
+  PlayerPref::MissionName = Localization::Get(row->name);
+  PlayerPref::TotalEnemy = row->kills;
   engine().scenes().loadScene(next);
 }
 

@@ -201,6 +201,10 @@ class GP_manager : public Component {
   void showKills();
   /// Remaining time of a timed mission; at zero the player dies.
   void runCountdown();
+  /// Seconds left of a timed mission, not below 0.
+  double remainingSeconds() const;
+  /// `minutes` and `seconds` of the clock reading `clockSeconds`.
+  void splitClock(double clockSeconds);
   void showClock();
   void showItemCounts();
   void hideMissionControls();

@@ -27,7 +27,7 @@
 #include "player/FPSRigidBodyWalker.h"
 #include "player/InputControl.h"
 #include "player/Ironsights.h"
-#include "player/LevelFade.h"
+#include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
@@ -50,6 +50,7 @@ constexpr float kMoveOrderSeconds = 0.5f;
 constexpr const char* kNpcManagerName = "NPC Manager";
 /// Seconds the level fades take, in and out.
 constexpr float kLevelFadeSeconds = 2;
+constexpr Color kLevelFadeColor{0, 0, 0, 1};
 /// Seconds of the pain flash.
 constexpr float kPainFlashSeconds = 0.75f;
 /// Seconds the hit marker shows after a hit.
@@ -128,6 +129,15 @@ AudioSource* FPSPlayer::hitMarkerSource() const {
 
 // ---------------------------------------------------------------- start
 
+void FPSPlayer::awake() {
+  // The level begins in black from the first frame drawn after it is built, before any
+  // component of it has started.
+  engine()
+      .createObject("LevelFade")
+      .addComponent<LevelLoadFade>()
+      .FadeAndLoadLevel(kLevelFadeColor, kLevelFadeSeconds, true);
+}
+
 void FPSPlayer::start() {
   hitPoints = std::clamp(hitPoints, 0.0f, 100.0f);
   if (PlayerPref::is_apply_chang) {
@@ -167,8 +177,6 @@ void FPSPlayer::start() {
     }
   }
 
-  SceneObject& fade = engine().createObject("LevelFade");
-  fade.addComponent<LevelFade>().FadeIn(kLevelFadeSeconds);
   makeDisplays();
   if (Image* hit = hitMarkerImage.get()) {
     hit->object().setActive(false);
@@ -435,7 +443,6 @@ void FPSPlayer::Die() {
   playEffect(legs && legs->drowning ? dieDrown : die);
   stopWalker();
   PlayerPref::IsGameOver = true;
-  engine().createObject("LevelFade").addComponent<LevelFade>();
   callLater("gameover", 1);
 }
 
@@ -456,20 +463,16 @@ void FPSPlayer::RestartMap() {
 
 Sequence FPSPlayer::restart() {
   engine().time().timeScale = 1;
-  engine().createObject("LevelFade").addComponent<LevelFade>().FadeOut(kLevelFadeSeconds);
+  engine()
+      .createObject("LevelFade")
+      .addComponent<LevelLoadFade>()
+      .FadeAndLoadLevel(kLevelFadeColor, kLevelFadeSeconds, false);
   restarting = true;
   stopWalker();
   if (WeaponBehavior* weapon = currentWeapon()) {
     weapon->shooting = false;
   }
-  co_await wait(kLevelFadeSeconds);
-  const Scene& level = engine().scenes().activeScene();
-  if (level.buildIndex < 0) {
-    Log::warning("FPSPlayer on {}: level \"{}\" has no build number to load again; it goes on",
-                 object().path(), level.name);
-    co_return;
-  }
-  engine().scenes().loadScene(level.buildIndex);
+  co_return;
 }
 
 // ---------------------------------------------------------------- bullet time
@@ -786,7 +789,7 @@ void FPSPlayer::updateUseRay() {
     if (useTapped && usePressObject_.get() == looked) {
       Ref<SceneObject> target(looked);
       engine().sendUpwards(*looked, "PickUpItem", object().path());
-      // Switches, doors and the like answer "ActivateObject"; none is built yet.
+      // Things worked by use (a trap that wakes sleeping enemies) answer "ActivateObject".
       if (target && engine().registry().anyHasMethod("ActivateObject")) {
         engine().sendUpwards(*target, "ActivateObject");
       }

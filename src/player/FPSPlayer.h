@@ -250,6 +250,7 @@ class FPSPlayer : public Component {
     m("UpdateThirst", &FPSPlayer::UpdateThirst);
   }
 
+  void awake() override;
   void start() override;
   void update() override;
   void onDestroy() override;

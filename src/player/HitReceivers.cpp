@@ -6,6 +6,10 @@
 #include "enemies/CharacterDamage.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/LocationDamage.h"
+#include "enemies/MineExplosion.h"
+#include "mission/ComputerDestroy.h"
+#include "mission/Hostage.h"
+#include "mission/Suicide.h"
 #include "platform/core/SceneObject.h"
 
 namespace rl {
@@ -23,11 +27,14 @@ bool damageWith(SceneObject& target, float damage) {
   return true;
 }
 
-// The receivers of the mines and mission objectives below find nothing until those
-// components exist.
-
-bool damageMine(SceneObject& /*target*/, float /*damage*/) {
-  return false;
+/// A mine's body (its trigger sphere takes no hits).
+bool damageMine(SceneObject& target, float damage) {
+  MineExplosion* mine = target.component<MineExplosion>();
+  if (mine == nullptr || mine->isRadiusCollider) {
+    return false;
+  }
+  mine->ApplyDamage(damage);
+  return true;
 }
 
 /// A soldier's body hit directly, while its brain runs (a dead one takes no more hits).
@@ -53,16 +60,34 @@ bool damageLocation(SceneObject& target, const CharacterShot& shot) {
   return true;
 }
 
-bool killHostage(SceneObject& /*root*/) {
-  return false;
+/// A hostage, found on the root of what was hit; a dead one takes the shot and nothing more.
+bool killHostage(SceneObject& root) {
+  Hostage* hostage = root.component<Hostage>();
+  if (hostage == nullptr) {
+    return false;
+  }
+  hostage->Die();
+  return true;
 }
 
-bool fireAtComputer(SceneObject& /*target*/) {
-  return false;
+/// A computer of the extra task (it counts only its first hit).
+bool fireAtComputer(SceneObject& target) {
+  ComputerDestroy* computer = target.component<ComputerDestroy>();
+  if (computer == nullptr) {
+    return false;
+  }
+  computer->FireAtComputer();
+  return true;
 }
 
-bool setOffSuicider(SceneObject& /*target*/) {
-  return false;
+/// A suicide attacker, hit anywhere on his body: his vest goes off where he stands.
+bool setOffSuicider(SceneObject& target) {
+  Suicide* attacker = target.componentInParent<Suicide>();
+  if (attacker == nullptr || attacker->isDead) {
+    return false;
+  }
+  attacker->Shot();
+  return true;
 }
 
 }  // namespace

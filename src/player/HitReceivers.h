@@ -44,7 +44,7 @@ struct HitReceivers {
   Trigger hostage;
   /// A computer target (`ComputerDestroy.FireAtComputer`).
   Trigger computer;
-  /// A suicide attacker (`Suicide.Attack`).
+  /// A suicide attacker, on the hit object or above it (`Suicide.Shot`).
   Trigger suicide;
 
   /// The receivers the game has.

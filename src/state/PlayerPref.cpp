@@ -53,7 +53,7 @@ void PlayerPref::resetToStartValues() {
   CurrentWeaponName = Localization::Get(nullptr, "狙击兵");
   RewardedBonusType = Localization::Get(nullptr, "现金");
   MissionTask = Localization::Get(nullptr, "在第一次任务中消灭所有敌人");
-  MissionName = Localization::Get(nullptr, "自杀工厂");
+  MissionName = Localization::Get(nullptr, "围墙前哨");
   PlayerPrefQuest::ClickButton = 0;
 }
 

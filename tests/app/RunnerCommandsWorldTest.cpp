@@ -189,5 +189,20 @@ TEST_F(RunnerAimTest, ABadPathOrLengthForTrackOrShootIsOneFailingLine) {
   expectEachFailsNaming(cases);
 }
 
+// A script puts an item where the level has none; a bad template or point is one line.
+TEST_F(RunnerFaceTest, PlaceCopiesATemplateIntoTheSceneOrFailsNamingWhy) {
+  loadYard({0, 1.6f, 5});
+  ASSERT_TRUE(run("place AmmoBox 1 0.2 3"));
+  const SceneObject* box = engine.find("/AmmoBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->transform().position(), (Vec3{1, 0.2f, 3}));
+  const BadLine cases[] = {
+      {"place NoSuchThing 0 0 0", "place: no template \"NoSuchThing\""},
+      {"place AmmoBox 0 up 0", "place needs three numbers, got \"up\""},
+      {"place AmmoBox 0 0", "usage: place"},
+  };
+  expectEachFailsNaming(cases);
+}
+
 }  // namespace
 }  // namespace rl::test

@@ -129,6 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"bad_argument", "call /Camp Recorder.Add lots", "call Recorder.Add failed"},
         BadLine{"unknown_probe", "print weather", "nothing to print called \"weather\""},
         BadLine{"scene", "load Moon", "scene Moon did not load"},
+        BadLine{"no_mission", "play 0", "play needs a mission number from 1, got \"0\""},
+        // This world's first scene is no menu: it has no mission loader.
+        BadLine{"no_loader", "play 1",
+                "mission 1 did not start: mission 1: the menu scene has no mission loader"},
         BadLine{"bad_tolerance", "expect field /Camp Recorder.amount 0 within -1",
                 "within needs a tolerance >= 0, got \"-1\""},
         BadLine{"text_within", "expect field /Camp Recorder.label camp within 1",

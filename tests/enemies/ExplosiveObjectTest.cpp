@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "enemies/CharacterDamageFixture.h"
 #include "enemies/ExplosiveObject.h"
 #include "enemies/GrenadeObject.h"
 #include "mission/MissionFixture.h"
@@ -187,6 +189,66 @@ TEST_F(ThrownGrenadeTest, ACopyTakenAgainMidBlastComesBackWhole) {
   grenade.component<GrenadeObject>()->fuseTimeAmt = 0.1f;
   runSeconds(0.5f);
   EXPECT_TRUE(charge.detonated) << "it goes off again";
+}
+
+/// Soldiers of the test template (four bones, each a hit location) on the range's ground,
+/// 5 m ahead, and a barrel of 200 at the centre and 7 m of radius beside them.
+class SoldierBlastTest : public DamageFixture {
+ protected:
+  void loadWithBarrel(const std::string& soldiers, float barrelX) {
+    loadSoldiers(soldiers + R"(, {"name": "Barrel", "position": [)" + std::to_string(barrelX) +
+                 R"(, 1, 5], "components": [
+        {"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}},
+        {"type": "ExplosiveObject"},
+        {"type": "AudioSource", "fields": {"playOnAwake": false, "clip": "explosion"}}]})");
+  }
+  /// What the barrel's blast deals through the soldier's nearest hit location.
+  float nearestBoneDamage(const std::string& soldier) {
+    const Vec3 blast = object("/Barrel").transform().position();
+    float best = 0;
+    for (const LocationDamage* bone :
+         object("/" + soldier).componentsInChildren<LocationDamage>()) {
+      const float d = glm::length(bone->transform().position() - blast);
+      best = std::max(best, 200 * std::clamp(1 - d / 7, 0.0f, 1.0f));
+    }
+    return best;
+  }
+};
+
+TEST_F(SoldierBlastTest, ASoldierTakesOneBlastOnceHoweverManyOfItsBonesItReaches) {
+  loadWithBarrel(soldier("Guard", 0, R"("hitPoints": 1000)") + ", " +
+                     soldier("Other", 6, R"("hitPoints": 1000)"),
+                 2.5f);
+  const float guardHit = nearestBoneDamage("Guard");
+  const float otherHit = nearestBoneDamage("Other");
+  ASSERT_GT(otherHit, 1);
+  object("/Barrel").component<ExplosiveObject>()->ApplyDamage(100);
+  runSeconds(0.5f);
+  EXPECT_NEAR(damage("Guard").hitPoints, 1000 - guardHit, 0.5f);
+  EXPECT_NEAR(damage("Other").hitPoints, 1000 - otherHit, 0.5f);
+  EXPECT_EQ(PlayerPref::KillEnemy, 0);
+}
+
+TEST_F(SoldierBlastTest, ASoldierKilledByABlastIsThrownAwayFromItAndCountedWithoutAHeadShot) {
+  loadWithBarrel(soldier("Guard", 0, R"("hitPoints": 50)"), 2.5f);
+  const int heads = stored("HeadShot");
+  SceneObject& guard = object("/Guard");
+  object("/Barrel").component<ExplosiveObject>()->ApplyDamage(100);
+  // The bones' sideways momentum: the push away from the barrel on the soldier's right is
+  // the only sideways force on the falling body.
+  float leastMomentum = 0;
+  for (int frame = 0; frame < 24; ++frame) {
+    engine.frame();
+    float momentum = 0;
+    for (const RigidBody* bone : guard.componentsInChildren<RigidBody>()) {
+      momentum += bone->mass * bone->velocity.x;
+    }
+    leastMomentum = std::min(leastMomentum, momentum);
+  }
+  EXPECT_EQ(guard.name(), "Deadbody");
+  EXPECT_EQ(PlayerPref::KillEnemy, 1);
+  EXPECT_EQ(stored("HeadShot"), heads);
+  EXPECT_LT(leastMomentum, -5) << "every bone pushed by at least 2.5 along the blast";
 }
 
 }  // namespace

@@ -12,11 +12,13 @@ namespace {
 class WeaponPickupTest : public WeaponFixture {
  protected:
   /// The range with a gun pick-up for inventory index `number` lying ahead.
-  void loadWithPickup(int number) {
-    loadRange("", R"({"name": "Pickup", "tag": "Usable", "position": [0, 0.5, 2],
+  void loadWithPickup(int number, int gunSlot = 3) {
+    loadRange("",
+              R"({"name": "Pickup", "tag": "Usable", "position": [0, 0.5, 2],
         "components": [{"type": "BoxCollider", "fields": {"size": [0.1, 0.1, 0.8]}},
                        {"type": "WeaponPickup", "fields": {"weaponNumber": )" +
-                      std::to_string(number) + "}}]}");
+                  std::to_string(number) + "}}]}",
+              false, gunSlot);
   }
   PlayerWeapons& inventory() { return *object("/Main Camera/Weapons").component<PlayerWeapons>(); }
   WeaponBehavior& slot(int index) { return *inventory().weaponBehaviorAt(index); }
@@ -69,6 +71,29 @@ TEST_F(WeaponPickupTest, AFullInventorySwapsTheGunInHand) {
   EXPECT_EQ(inventory().totalWeapons, 1);
   EXPECT_EQ(inventory().currentWeapon, 2);
   EXPECT_EQ(engine.find("/Pickup"), nullptr);
+}
+
+TEST_F(WeaponPickupTest, AFullInventoryWithAGunInHandThatStaysSwapsTheNextDroppableOne) {
+  loadWithPickup(3, 4);
+  WeaponBehavior& carried = slot(2);
+  carried.unarmed = false;
+  carried.haveWeapon = true;
+  WeaponBehavior& offered = slot(3);
+  offered.unarmed = false;
+  offered.haveWeapon = false;
+  WeaponBehavior& inHand = slot(4);
+  inHand.droppable = false;
+  ASSERT_EQ(inventory().currentWeapon, 4);
+  inventory().maxWeapons = 2;
+  inventory().UpdateTotalWeapons();
+  ASSERT_EQ(inventory().totalWeapons, 2);
+  object("/Pickup").component<WeaponPickup>()->PickUpItem();
+  runSeconds(2);
+  EXPECT_FALSE(carried.haveWeapon) << "searched upward from the gun in hand, wrapping round";
+  EXPECT_TRUE(inHand.haveWeapon);
+  EXPECT_TRUE(offered.haveWeapon);
+  EXPECT_EQ(inventory().totalWeapons, 2);
+  EXPECT_EQ(inventory().currentWeapon, 3) << "the new gun is drawn";
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ class GP_animationTest : public MissionFixture {
 };
 
 TEST_F(GP_animationTest, TheTargetTaskIsTheRecordsTaskAndShowsForTenSeconds) {
-  PlayerPref::MissionTask = "在时间耗尽前拆除两枚炸弹";  // from the level list: the key itself
+  PlayerPref::MissionTask = "在倒计时结束前拆除两枚定时炸弹";  // from the level list: the key
   startMission2();
-  EXPECT_EQ(text("TargetTask/TxtTargetTask"), "在时间耗尽前拆除两枚炸弹");
+  EXPECT_EQ(text("TargetTask/TxtTargetTask"), "Defuse both time bombs before the countdown ends");
   notices().TargetTaskTextShow();
   EXPECT_TRUE(slidIn("TargetTask"));
   runSeconds(9.9f);

@@ -115,18 +115,29 @@ class GP_managerClockTest : public MissionFixture {
   }
 };
 
-TEST_F(GP_managerClockTest, CountdownShowsMinutesAndRoundedSecondsAndTurnsRedFromTenSeconds) {
+TEST_F(GP_managerClockTest, CountdownShowsTheWholeSecondsLeftAndTurnsRedFromTenSeconds) {
   startMission2();
-  // Ordered by mission time: the clock stays red once it has turned.
-  for (const ClockCase& c : {ClockCase{0, "4:00", false}, ClockCase{180.3f, "0:60", false},
-                             ClockCase{229.9f, "0:10", false}, ClockCase{230, "0:10", true},
-                             ClockCase{239.6f, "0:00", true}}) {
+  // Ordered by mission time: the clock stays red once it has turned. A second that has
+  // begun counts as left, so the clock reads 0:00 only once the time is up.
+  for (const ClockCase& c :
+       {ClockCase{0, "4:00", false}, ClockCase{0.5f, "4:00", false}, ClockCase{1, "3:59", false},
+        ClockCase{60, "3:00", false}, ClockCase{60.3f, "3:00", false}, ClockCase{61, "2:59", false},
+        ClockCase{229.9f, "0:11", false}, ClockCase{230, "0:10", true},
+        ClockCase{239.6f, "0:01", true}}) {
     SCOPED_TRACE(c.timer);
     showAt(c.timer);
     EXPECT_EQ(text("TxtTime"), c.shown);
     EXPECT_EQ(clockIsRed(), c.red);
   }
   EXPECT_GE(player().hitPoints, 1) << "0.4 s are still left";
+}
+
+TEST_F(GP_managerClockTest, AFourMinuteCountdownReadsFourMinutesAsItsFirstFrameIsDrawn) {
+  ASSERT_TRUE(engine.scenes().loadScene("Mission2"));
+  engine.frame(1.0f / 60);
+  EXPECT_EQ(text("TxtTime"), "4:00");
+  engine.runFrames(59);
+  EXPECT_EQ(text("TxtTime"), "3:59");
 }
 
 TEST_F(GP_managerClockTest, TheMissionClockKeepsToGameTimeAtAnyFrameRate) {
@@ -148,8 +159,9 @@ TEST_F(GP_managerClockTest, TheMissionClockKeepsToGameTimeAtAnyFrameRate) {
 
 TEST_F(GP_managerClockTest, AMissionWithoutATimedTaskCountsUp) {
   startMission1();
-  for (const ClockCase& c : {ClockCase{0, "0:00", false}, ClockCase{59.7f, "0:60", false},
-                             ClockCase{61, "1:01", false}, ClockCase{600.2f, "10:00", false}}) {
+  for (const ClockCase& c :
+       {ClockCase{0, "0:00", false}, ClockCase{59.7f, "0:59", false}, ClockCase{60, "1:00", false},
+        ClockCase{61, "1:01", false}, ClockCase{600.2f, "10:00", false}}) {
     SCOPED_TRACE(c.timer);
     showAt(c.timer);
     EXPECT_EQ(text("TxtTime"), c.shown);

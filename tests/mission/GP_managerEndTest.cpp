@@ -177,6 +177,10 @@ TEST_F(GP_managerEndTest, NextMissionAfterAReplayKeepsTheUnlocksAndTakesTheCatal
   prefs().setInt(StoredKeys::TotalUnlockLevels, 4);
   startMission1(1);
   PlayerPref::IsComeFromMenu = false;  // this run is a replay
+  AllMissionInfo& table = *object("/AllMissionInfo").component<AllMissionInfo>();
+  table.MissionName[1] = "沙漠营地";
+  table.MissionTask[1] = "在倒计时结束前拆除两枚定时炸弹";
+  table.TotalKillInMission[1] = 15;
   kill(1);
   runSeconds(2.1f);
   manager().NextMission();
@@ -185,24 +189,58 @@ TEST_F(GP_managerEndTest, NextMissionAfterAReplayKeepsTheUnlocksAndTakesTheCatal
   EXPECT_EQ(prefs().getInt(StoredKeys::TotalUnlockLevels), 4);
   EXPECT_EQ(PlayerPref::MissionNo, 2);
   EXPECT_EQ(PlayerPref::LevelNo, 2);
-  EXPECT_TRUE(PlayerPref::IsComeFromMenu);
-  EXPECT_EQ(PlayerPref::MissionName, "Desert Outpost") << "translated on the way";
-  EXPECT_EQ(PlayerPref::MissionTask, "Defuse two bombs before time runs out");
-  EXPECT_EQ(text("TargetTask/TxtTargetTask"), "Defuse two bombs before time runs out");
+  EXPECT_TRUE(object("/GP_Manager/Briefing/LevelOneInfo").activeSelf())
+      << "the next mission opens with its briefing";
+  EXPECT_EQ(PlayerPref::MissionName, "Desert Camp") << "translated on the way";
+  EXPECT_EQ(PlayerPref::MissionTask, "Defuse both time bombs before the countdown ends");
+  EXPECT_EQ(text("TargetTask/TxtTargetTask"), "Defuse both time bombs before the countdown ends");
   EXPECT_EQ(PlayerPref::TotalEnemy, 15);
   EXPECT_EQ(engine.time().timeScale, 1) << "the new mission's player starts time again";
 }
 
-TEST_F(GP_managerEndTest, NextMissionWithoutACatalogueSaysSoAndStays) {
-  startMission1(1);
-  engine.destroy(object("/AllMissionInfo"));
-  LogCapture log;
-  manager().NextMission();
-  engine.frame();
-  EXPECT_EQ(engine.scenes().activeScene().name, "Mission1");
-  EXPECT_EQ(PlayerPref::MissionNo, 1);
-  EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 1);
-  EXPECT_EQ(prefs().getInt(StoredKeys::TotalUnlockLevels), 2) << "earlier steps are done";
+struct NoNextMissionCase {
+  const char* why;
+  const char* scene;
+  int mission;
+  /// Spoils the scene's catalogue before the button is pressed.
+  std::function<void(Engine&)> spoil;
+};
+
+TEST_F(GP_managerEndTest, NextMissionWithNoSceneOrNoWholeRowChangesNothingAndGoesHome) {
+  const std::vector<NoNextMissionCase> cases = {
+      {"the last mission with a scene", "Mission5", 5, [](Engine&) {}},
+      {"no catalogue", "Mission1", 1, [](Engine& e) { e.destroy(*e.find("/AllMissionInfo")); }},
+      {"a row without its date", "Mission1", 1,
+       [](Engine& e) {
+         e.find("/AllMissionInfo")->component<AllMissionInfo>()->MissionDate.resize(1);
+       }},
+  };
+  for (const NoNextMissionCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    prefs().setInt(StoredKeys::TotalUnlockLevels, 3);
+    PlayerPref::MissionNo = c.mission;
+    PlayerPref::LevelNo = c.mission;
+    PlayerPref::TotalEnemy = 1;
+    PlayerPref::MissionTask = "task";
+    PlayerPref::MissionName = "name";
+    loadMission(c.scene);
+    PlayerPref::IsComeFromMenu = false;
+    c.spoil(engine);
+    manager().Pause();  // the complete panel has stopped time
+    LogCapture log;
+    manager().NextMission();
+    engine.frame();
+    EXPECT_EQ(engine.scenes().activeScene().name, "Menu");
+    EXPECT_EQ(engine.time().timeScale, 1);
+    EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 1);
+    EXPECT_EQ(PlayerPref::MissionNo, c.mission);
+    EXPECT_EQ(PlayerPref::LevelNo, c.mission);
+    EXPECT_EQ(PlayerPref::TotalEnemy, 1);
+    EXPECT_EQ(PlayerPref::MissionTask, "task");
+    EXPECT_EQ(PlayerPref::MissionName, "name");
+    EXPECT_FALSE(PlayerPref::IsComeFromMenu);
+    EXPECT_EQ(prefs().getInt(StoredKeys::TotalUnlockLevels), 3);
+  }
 }
 
 TEST_F(GP_managerEndTest, ReplayAndHomeRestartTimeAndHomeCountsAnUnfinishedMission) {
@@ -242,6 +280,10 @@ TEST_F(GP_managerEndTest, EveryKillIsStoredAtOnceAndTheBestOfAMissionNeverFalls)
   prefs().setInt(StoredKeys::TotalKillsAllMissions, 100);
   startMission1();
   PlayerPref::CurrentWeaponName = "Crossbow";  // after the inventory has drawn its gun
+  // The target areas hear of every kill: one area listing ten enemies counts them.
+  Target& areas = *object("/GP_Manager").component<Target>();
+  areas.GPTargetArea.resize(1);
+  areas.GPTargetArea[0].Enemyies.resize(10);
   kill(3);
   EXPECT_EQ(prefs().getInt(StoredKeys::bestKillsInMission(1)), 4);
   EXPECT_EQ(prefs().getInt(StoredKeys::TotalKillsAllMissions), 103);
@@ -249,8 +291,7 @@ TEST_F(GP_managerEndTest, EveryKillIsStoredAtOnceAndTheBestOfAMissionNeverFalls)
   EXPECT_EQ(text("TxtKill"), "3/12");
   kill(2);
   EXPECT_EQ(prefs().getInt(StoredKeys::bestKillsInMission(1)), 5);
-  EXPECT_EQ(object("/GP_Manager").component<Target>()->checks(), 5)
-      << "the target areas hear of every kill";
+  EXPECT_EQ(areas.GPTargetArea[0].killEnemy, 5);
 }
 
 TEST_F(GP_managerEndTest, AHitAreaKillIsCountedAndOnlyAHeadShotIsAnnounced) {

@@ -2,6 +2,7 @@
 
 #include "enemies/AmmoPickup.h"
 #include "enemies/HealthPickup.h"
+#include "enemies/MonsterItemTrap.h"
 #include "platform/ui/Image.h"
 #include "player/PlayerFixture.h"
 
@@ -87,6 +88,21 @@ TEST_F(FPSPlayerUseRayTest, TheUseMessageNamesThePlayerAKitHeals) {
   EXPECT_EQ(engine.send(object("/Medkit"), "PickUpItem", std::string("/FPS Player")), 1);
   EXPECT_EQ(vitals().hitPoints, 60);
   EXPECT_EQ(engine.find("/Medkit"), nullptr);
+}
+
+TEST_F(FPSPlayerUseRayTest, UsingATrappedCrateWakesTheSoldiersItHides) {
+  loadRange("", R"({"name": "Crate", "tag": "Usable", "position": [3, 1.6, 0], "components": [
+                      {"type": "BoxCollider", "fields": {"size": [0.5, 0.5, 0.5]}},
+                      {"type": "MonsterItemTrap", "fields": {"npcsToTrigger": ["/Sleeper"]}}]},
+                    {"name": "Sleeper"})");
+  bringIntoView("Crate", 1.5f);
+  engine.frame();
+  EXPECT_FALSE(object("/Sleeper").activeSelf()) << "looking is not using";
+  controls().useHold = true;
+  engine.frame();
+  controls().useHold = false;
+  engine.frame();
+  EXPECT_TRUE(object("/Sleeper").activeSelf());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "player/LevelFade.h"
+#include "player/LevelLoadFade.h"
 #include "player/PainFade.h"
 #include "player/PlayerFixture.h"
 
@@ -42,11 +42,22 @@ TEST_F(PainFadeTest, TheLevelBeginsInBlackAndClearsOverTwoSeconds) {
   loadRange();
   SceneObject* fade = engine.find("LevelFade");
   ASSERT_NE(fade, nullptr);
-  EXPECT_GT(fade->component<LevelFade>()->opacity(), 0.95f);
+  LevelLoadFade& fadeIn = *fade->component<LevelLoadFade>();
+  EXPECT_GT(fadeIn.opacity(), 0.95f);
   runSeconds(1);
-  EXPECT_NEAR(fade->component<LevelFade>()->opacity(), 0.5f, 0.03f);
+  EXPECT_NEAR(fadeIn.opacity(), 0.5f, 0.03f);
   runSeconds(1.05f);
-  EXPECT_EQ(engine.find("LevelFade"), nullptr);
+  EXPECT_EQ(fadeIn.opacity(), 0);
+  runSeconds(1);
+  EXPECT_EQ(engine.find("LevelFade"), nullptr) << "a second after the fade";
+}
+
+TEST_F(PainFadeTest, ALevelBuiltAtAFramesEndIsBlackBeforeAnyOfItStarts) {
+  // A level loaded at the end of a frame is drawn once before its components start.
+  ASSERT_TRUE(engine.scenes().loadScene("Mission1"));
+  SceneObject* fade = engine.find("LevelFade");
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->component<LevelLoadFade>()->opacity(), 1);
 }
 
 TEST_F(PainFadeTest, ARestartFadesToBlackAndLoadsTheLevelAgain) {
@@ -55,16 +66,21 @@ TEST_F(PainFadeTest, ARestartFadesToBlackAndLoadsTheLevelAgain) {
   player().RestartMap();
   EXPECT_TRUE(player().restarting);
   runSeconds(1);
-  LevelFade* fade = nullptr;
-  for (LevelFade* f : engine.findComponents<LevelFade>()) {
+  LevelLoadFade* fade = nullptr;
+  for (LevelLoadFade* f : engine.findComponents<LevelLoadFade>()) {
     fade = f;
   }
   ASSERT_NE(fade, nullptr);
+  const Ref<LevelLoadFade> kept(fade);
   EXPECT_NEAR(fade->opacity(), 0.5f, 0.03f);
   runSeconds(1.1f);
   EXPECT_EQ(engine.scenes().activeScene().name, "Mission1");
   EXPECT_NE(&object("/FPS Player"), before);
   EXPECT_FALSE(player().restarting);
+  ASSERT_TRUE(kept) << "kept across the load";
+  EXPECT_EQ(kept->opacity(), 1) << "still covering the level built again";
+  runSeconds(1);
+  EXPECT_FALSE(kept) << "removed a second after the load";
 }
 
 }  // namespace

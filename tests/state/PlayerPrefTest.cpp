@@ -18,8 +18,8 @@ TEST(PlayerPrefTest, TheRecordsTextsStartInTheLanguageTheGameBootsIn) {
     const char* task;
   };
   for (const Case& c :
-       {Case{"en_US", "Sniper", "Suicide Factory", "Eliminate all enemies in the first mission"},
-        Case{"zh_CN", "狙击兵", "自杀工厂", "在第一次任务中消灭所有敌人"}}) {
+       {Case{"en_US", "Sniper", "Walled Outpost", "Eliminate all enemies in the first mission"},
+        Case{"zh_CN", "狙击兵", "围墙前哨", "在第一次任务中消灭所有敌人"}}) {
     SCOPED_TRACE(c.language);
     Localization::reset();
     Languages::reset();

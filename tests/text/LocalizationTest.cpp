@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -328,7 +329,7 @@ TEST(GameStringTables, BothTablesCoverTheKeysTheCodeLooksUpWithoutRepeats) {
   const std::vector<std::string> keys = {"狙击兵",
                                          "现金",
                                          "在第一次任务中消灭所有敌人",
-                                         "自杀工厂",
+                                         "围墙前哨",
                                          "任务: ",
                                          "日期: ",
                                          "地点: ",
@@ -354,6 +355,94 @@ TEST(GameStringTables, BothTablesCoverTheKeysTheCodeLooksUpWithoutRepeats) {
   rl::parseLocalizationTable(*resources.loadText("Localization/DefaultLanguage"), english);
   EXPECT_EQ(english.at("狙击兵"), "Sniper");
   EXPECT_EQ(english.at("任务: "), "Mission: ");
+}
+
+namespace {
+
+/// Every text a scene or template file shows: its labels' own texts, the keys its
+/// labels look up and its mission catalogue's keys. Figures and signs ("0:00", "+1")
+/// are no texts.
+void shownTexts(const rl::Json& node, std::vector<std::string>& out) {
+  if (node.is_array()) {
+    for (const rl::Json& item : node) {
+      shownTexts(item, out);
+    }
+    return;
+  }
+  if (!node.is_object()) {
+    return;
+  }
+  const auto hasLetters = [](const std::string& text) {
+    for (const char c : text) {
+      // Latin letters, or the first byte of a Chinese character (U+3000 and above).
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte >= 0xE3 && byte <= 0xEF) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (node.contains("type") && node.contains("fields") && node["fields"].is_object()) {
+    const std::string type = node["type"].get<std::string>();
+    const rl::Json& fields = node["fields"];
+    if (type == "Text" && fields.contains("text") &&
+        hasLetters(fields["text"].get<std::string>())) {
+      out.push_back(fields["text"].get<std::string>());
+    }
+    if (type == "Localize" && fields.contains("Key")) {
+      out.push_back(fields["Key"].get<std::string>());
+    }
+    if (type == "AllMissionInfo") {
+      for (const char* list : {"MissionName", "MissionTask", "MissionDate", "MissionLocation"}) {
+        for (const rl::Json& key : fields[list]) {
+          out.push_back(key.get<std::string>());
+        }
+      }
+    }
+  }
+  for (const auto& [name, value] : node.items()) {
+    shownTexts(value, out);
+  }
+}
+
+}  // namespace
+
+TEST(GameStringTables, EveryTextAShippedSceneOrTemplateShowsIsASourceTextOfBothTables) {
+  const rl::Resources resources{fs::path(RIDGELINE_DATA_ROOT)};
+  rl::LocalizationDictionary english;
+  rl::LocalizationDictionary chinese;
+  rl::parseLocalizationTable(*resources.loadText("Localization/DefaultLanguage"), english);
+  rl::parseLocalizationTable(*resources.loadText("Localization/ChineseSimplified"), chinese);
+  std::vector<fs::path> files;
+  for (const char* folder : {"scenes", "templates"}) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(RIDGELINE_DATA_ROOT) / folder)) {
+      if (entry.path().extension() == ".json" && entry.path().filename() != "index.json") {
+        files.push_back(entry.path());
+      }
+    }
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    std::ifstream in(file);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    rl::Json document;
+    std::string error;
+    ASSERT_TRUE(rl::parseJson(text, document, error)) << error;
+    std::vector<std::string> shown;
+    shownTexts(document, shown);
+    for (const std::string& key : shown) {
+      if (key == "RIDGELINE OPS") {
+        continue;  // the game's name, the same in every language
+      }
+      EXPECT_TRUE(english.contains(key)) << key << " has no English text";
+      EXPECT_TRUE(chinese.contains(key) && chinese.at(key) == key) << key;
+      if (english.contains(key)) {
+        EXPECT_NE(english.at(key), key) << key << " is not translated";
+      }
+    }
+  }
 }
 
 TEST(GameStringTables, TheLanguageOptionPicksTheTableOfAFullyBootedGame) {

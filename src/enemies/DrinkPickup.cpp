@@ -1,0 +1,35 @@
+#include "enemies/DrinkPickup.h"
+
+#include "enemies/PickupSupport.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "player/FPSPlayer.h"
+#include "player/WeaponEffects.h"
+
+namespace rl {
+
+void DrinkPickup::start() {
+  myTransform = &transform();
+  pickup::ignorePlayerBody(object());
+  player();
+}
+
+FPSPlayer* DrinkPickup::player() {
+  return pickup::findPlayer(engine(), playerObj, FPSPlayerComponent);
+}
+
+void DrinkPickup::PickUpItem() {
+  FPSPlayer* vitals = player();
+  if (used_ || vitals == nullptr) {
+    return;
+  }
+  const bool taken = pickup::takeRation(*vitals, vitals->usePlayerThirst, vitals->thirstPoints,
+                                        thirstToRemove, healthToRestore, &FPSPlayer::UpdateThirst);
+  used_ = pickup::finishRation(object(), taken, removeOnUse, pickupSound, fullSound);
+}
+
+void DrinkPickup::FreePooledObjects() {
+  WeaponEffects::RecycleBulletMarks(object());
+}
+
+}  // namespace rl
