@@ -216,8 +216,9 @@ void snapView(Runner& r, SmoothMouseLook& look, const ViewAngles& angles) {
 }
 
 bool runFace(Runner& r, const Words& a) {
-  const SceneObject* object = objectNamed(r, a[0]);
-  if (object == nullptr) {
+  // Kept as references: the object may go during the turn (a kit picked up at a look).
+  const Ref<SceneObject> object = objectNamed(r, a[0]);
+  if (!object) {
     return false;
   }
   double seconds = 0;
@@ -226,9 +227,9 @@ bool runFace(Runner& r, const Words& a) {
         fmt::format("face needs a number of seconds from 0 to {}", Runner::kMaxWaitSeconds));
   }
   Camera* camera = Camera::main(r.engine());
-  SmoothMouseLook* look =
+  const Ref<SmoothMouseLook> look =
       camera != nullptr ? camera->object().component<SmoothMouseLook>() : nullptr;
-  if (look == nullptr) {
+  if (!look) {
     return r.fail("face needs a main camera that the player looks through");
   }
   const ViewAngles from{look->rotationX, look->rotationY};
@@ -244,6 +245,10 @@ bool runFace(Runner& r, const Words& a) {
     const ViewAngles to = anglesToward(*look, lookPoint(*object));
     turnView(*look, {from.yaw + (to.yaw - from.yaw) * t, from.pitch + (to.pitch - from.pitch) * t});
     r.runFrames(1);
+    if (!object || !look) {
+      Log::info("face: {} was removed while the view turned onto it", a[0]);
+      return true;
+    }
   }
   snapView(r, *look, anglesToward(*look, lookPoint(*object)));
   return true;

@@ -121,6 +121,21 @@ TEST_F(RunnerFaceTest, AnEasedTurnGoesThroughTheAnglesBetweenOneWay) {
   EXPECT_GT(between, 10) << "the view turns over the frames, not in one jump";
 }
 
+TEST_F(RunnerFaceTest, AnObjectTakenAwayDuringAnEasedTurnEndsTheTurnWhereTheViewIs) {
+  loadYard({6, 1.6f, 2});
+  // A first-aid kit looked at is picked up and gone before the turn onto it ends.
+  int frames = 0;
+  runner.setFrameObserver([&] {
+    if (++frames == 5) {
+      engine.destroy(object("/Guards/Enemy1"));
+    }
+  });
+  LogCapture log;
+  EXPECT_TRUE(run("face /Guards/Enemy1/Hips/Head 0.5"));
+  EXPECT_LT(frames, 10) << "the turn stops once its object is gone";
+  EXPECT_TRUE(log.contains("was removed")) << "and says so";
+}
+
 TEST_F(RunnerFaceTest, ABadPathOrLengthIsOneFailingLineNamingIt) {
   loadYard({0, 1.6f, 5});
   const BadLine cases[] = {
