@@ -366,14 +366,8 @@ void CharacterDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos
 
   if (PlayerPref::is_apply_chang) {
     if (MinimapMarker* icon = marker.get()) {
-      icon->hide();
-      icon->remove();
       // A marker on the soldier's own object goes alone; the body is not the marker's.
-      if (&icon->object() == &object()) {
-        engine().destroy(*icon, kMarkerLinger);
-      } else {
-        engine().destroy(icon->object(), kMarkerLinger);
-      }
+      icon->retire(object(), kMarkerLinger);
     }
   }
   object().setName(kDeadName);

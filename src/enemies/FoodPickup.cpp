@@ -1,6 +1,7 @@
 #include "enemies/FoodPickup.h"
 
 #include "enemies/PickupSupport.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "player/FPSPlayer.h"
@@ -25,7 +26,12 @@ void FoodPickup::PickUpItem() {
   }
   const bool taken = pickup::takeRation(*vitals, vitals->usePlayerHunger, vitals->hungerPoints,
                                         hungerToRemove, healthToRestore, &FPSPlayer::UpdateHunger);
-  used_ = pickup::finishRation(object(), taken, removeOnUse, pickupSound, fullSound);
+  if (pickup::soundRation(object(), taken, removeOnUse, pickupSound, fullSound)) {
+    // Marked first: removed outside a frame, the item is gone at once.
+    used_ = true;
+    FreePooledObjects();
+    engine().destroy(object());
+  }
 }
 
 void FoodPickup::FreePooledObjects() {

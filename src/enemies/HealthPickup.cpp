@@ -76,14 +76,7 @@ void HealthPickup::dropMarker() {
   if (icon == nullptr) {
     return;
   }
-  icon->hide();
-  icon->remove();
-  // A marker on the kit's own object goes alone; the kit is not the marker's to remove.
-  if (&icon->object() == &object()) {
-    engine().destroy(*icon, kMarkerLinger);
-  } else {
-    engine().destroy(icon->object(), kMarkerLinger);
-  }
+  icon->retire(object(), kMarkerLinger);
   MMIcon = nullptr;
 }
 

@@ -181,9 +181,7 @@ void MineExplosion::explode() {
   }
   if (PlayerPref::is_apply_chang) {
     if (MinimapMarker* icon = MMIcon.get()) {
-      icon->hide();
-      icon->remove();
-      engine().destroy(icon->object(), kMarkerLinger);
+      icon->retire(object(), kMarkerLinger);
     }
   }
   for (Renderer* renderer : object().componentsInChildren<Renderer>(true)) {

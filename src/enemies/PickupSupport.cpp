@@ -14,7 +14,6 @@
 #include "player/FPSRigidBodyWalker.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
-#include "player/WeaponEffects.h"
 #include "state/PlayerPref.h"
 
 namespace rl::pickup {
@@ -96,20 +95,10 @@ FPSPlayer* findPlayer(Engine& engine, Ref<SceneObject>& playerObj, Ref<FPSPlayer
   return vitals.get();
 }
 
-bool finishRation(SceneObject& item, bool taken, bool removeOnUse, const AudioClipPtr& pickupSound,
-                  const AudioClipPtr& fullSound) {
-  Engine& engine = item.engine();
-  if (!taken) {
-    playSound(engine, fullSound, item.transform().position());
-    return false;
-  }
-  playSound(engine, pickupSound, item.transform().position());
-  if (!removeOnUse) {
-    return false;
-  }
-  WeaponEffects::RecycleBulletMarks(item);
-  engine.destroy(item);
-  return true;
+bool soundRation(SceneObject& item, bool taken, bool removeOnUse, const AudioClipPtr& pickupSound,
+                 const AudioClipPtr& fullSound) {
+  playSound(item.engine(), taken ? pickupSound : fullSound, item.transform().position());
+  return taken && removeOnUse;
 }
 
 }  // namespace rl::pickup

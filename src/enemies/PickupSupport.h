@@ -42,11 +42,10 @@ bool takeRation(FPSPlayer& player, bool meterInUse, float meterPoints, int toRem
 /// item's own references and kept there; null while the scene has no player.
 FPSPlayer* findPlayer(Engine& engine, Ref<SceneObject>& playerObj, Ref<FPSPlayer>& vitals);
 
-/// A ration pack or canteen used: when `taken` the pick-up sound plays and, with
-/// `removeOnUse`, the bullet marks stuck to the item go back to the pool and the item is
-/// removed (true: it is gone); otherwise the full sound plays and it stays.
-bool finishRation(SceneObject& item, bool taken, bool removeOnUse, const AudioClipPtr& pickupSound,
-                  const AudioClipPtr& fullSound);
+/// The sound of a ration pack or canteen used: the pick-up sound when it was `taken`, else
+/// the full sound. True when the item is to go (taken, and `removeOnUse`).
+bool soundRation(SceneObject& item, bool taken, bool removeOnUse, const AudioClipPtr& pickupSound,
+                 const AudioClipPtr& fullSound);
 
 }  // namespace pickup
 }  // namespace rl

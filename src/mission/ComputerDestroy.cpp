@@ -58,13 +58,7 @@ void ComputerDestroy::FireAtComputer() {
   }
   if (PlayerPref::is_apply_chang) {
     if (MinimapMarker* icon = MMIcon.get()) {
-      icon->hide();
-      icon->remove();
-      if (&icon->object() == &object()) {
-        engine().destroy(*icon, kMarkerLinger);
-      } else {
-        engine().destroy(icon->object(), kMarkerLinger);
-      }
+      icon->retire(object(), kMarkerLinger);
     }
   }
 }

@@ -198,14 +198,7 @@ void TimeBomb::removeMarker() {
   if (!icon) {
     return;
   }
-  icon->hide();
-  icon->remove();
-  // A marker on the bomb's own object goes alone; the bomb stays where it is.
-  if (&icon->object() == &object()) {
-    engine().destroy(*icon, markerLinger);
-  } else {
-    engine().destroy(icon->object(), markerLinger);
-  }
+  icon->retire(object(), markerLinger);
 }
 
 Sequence TimeBomb::showDefusedLabel() {

@@ -27,6 +27,16 @@ void MinimapMarker::setKind(MinimapKind value) {
   kind = std::string(minimapKindName(value));
 }
 
+void MinimapMarker::retire(const SceneObject& owner, float lingerSeconds) {
+  hide();
+  remove();
+  if (&object() == &owner) {
+    engine().destroy(*this, lingerSeconds);
+  } else {
+    engine().destroy(object(), lingerSeconds);
+  }
+}
+
 void MinimapMarker::remove() {
   if (removed_) {
     return;

@@ -44,6 +44,10 @@ class MinimapMarker : public Component {
   void show() { shown = true; }
   /// Takes the marker off the map for good, even while its object still exists.
   void remove();
+  /// Hides and removes the marker at once and clears it away `lingerSeconds` later: its
+  /// own object when it sits below `owner` (a marker child of a pick-up or a bomb), only
+  /// this component when it sits on `owner` itself, which is not the marker's to remove.
+  void retire(const SceneObject& owner, float lingerSeconds);
 
   MinimapKind markerKind() const { return markerKind_; }
   void setKind(MinimapKind value);
