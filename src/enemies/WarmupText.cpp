@@ -4,10 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiService.h"
+#include "enemies/ScreenLabel.h"
 
 namespace rl {
 
@@ -32,8 +29,7 @@ void WarmupText::update() {
   }
   // The colour fades every frame while the text fades out.
   label->color = textColor;
-  const UiService* ui = engine().service<UiService>();
-  const Vec2 screen = ui != nullptr ? ui->screenSize() : kDefaultScreenSize;
+  const Vec2 screen = screen_label::screenSize(engine());
   if (warmupGui == oldWarmup && waveBegins == oldBegins_ && waveComplete == oldComplete_ &&
       verticalOffset == oldVertical_ && screen.x == oldWidth) {
     return;
@@ -60,12 +56,9 @@ void WarmupText::update() {
     label->text = "Warmup Time : " + std::to_string(seconds);
     label->fontSize = static_cast<int>(std::lround(size));
   }
-  if (RectTransform* place = object().component<RectTransform>()) {
-    place->anchorMin = Vec2{0, 0};
-    place->anchorMax = Vec2{0, 0};
-    place->anchoredPosition = Vec2{screen.x * (horizontalOffset + horizontalOffsetAmt),
-                                   screen.y * (verticalOffset + verticalOffsetAmt)};
-  }
+  screen_label::placeAt(
+      object(), screen,
+      {horizontalOffset + horizontalOffsetAmt, verticalOffset + verticalOffsetAmt});
 }
 
 }  // namespace rl

@@ -3,10 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiService.h"
+#include "enemies/ScreenLabel.h"
 
 namespace rl {
 
@@ -17,8 +14,7 @@ void WaveText::awake() {
 }
 
 void WaveText::update() {
-  const UiService* ui = engine().service<UiService>();
-  const Vec2 screen = ui != nullptr ? ui->screenSize() : kDefaultScreenSize;
+  const Vec2 screen = screen_label::screenSize(engine());
   if (waveGui == oldWave && waveGui2 == oldWave2 && screen.x == oldWidth) {
     return;
   }
@@ -32,12 +28,9 @@ void WaveText::update() {
   label->text = "Wave " + std::to_string(waveGui) + " - Remaining : " + std::to_string(waveGui2);
   label->fontSize = static_cast<int>(std::lround(screen.y * fontScale));
   label->color = textColor;
-  if (RectTransform* place = object().component<RectTransform>()) {
-    place->anchorMin = Vec2{0, 0};
-    place->anchorMax = Vec2{0, 0};
-    place->anchoredPosition = Vec2{screen.x * (horizontalOffset + horizontalOffsetAmt),
-                                   screen.y * (verticalOffset + verticalOffsetAmt)};
-  }
+  screen_label::placeAt(
+      object(), screen,
+      {horizontalOffset + horizontalOffsetAmt, verticalOffset + verticalOffsetAmt});
 }
 
 }  // namespace rl
