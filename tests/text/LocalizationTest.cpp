@@ -111,10 +111,13 @@ TEST(SystemLanguage, LocalesAndNamesGiveThePlatformsLanguageName) {
 
 namespace {
 
-/// Sets the locale variables for one test and puts the old values back afterwards.
+/// Sets the locale variables for one test and puts the old values back afterwards. The
+/// language option is process-wide (any game booted with `--lang` sets it), so it is
+/// cleared first: the environment alone decides until the test sets the option itself.
 class LocaleEnvironment {
  public:
   explicit LocaleEnvironment(std::map<std::string, std::string> values) {
+    rl::setSystemLanguageOverride("");
     for (const char* name : kNames) {
       const char* old = getenv(name);
       saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
