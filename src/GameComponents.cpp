@@ -29,6 +29,7 @@
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
 #include "enemies/WeaponSpawn.h"
+#include "menu/DesktopSetting.h"
 #include "menu/Loading.h"
 #include "mission/ComputerDestroy.h"
 #include "mission/EPower.h"
@@ -93,6 +94,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Info>();
   registry.add<Typewriter>();
   registry.add<Loading>();
+  registry.add<DesktopSetting>();
   registry.add<MovePointout>();
   registry.add<snowman>();
   registry.add<EPower>();
