@@ -39,7 +39,9 @@ void DesktopSetting::start() {
   }
   listen();
   showValues();
-  ShowTab(0);
+  if (!pages.empty()) {
+    ShowTab(firstPage);
+  }
 }
 
 void DesktopSetting::listen() {
@@ -111,7 +113,8 @@ void DesktopSetting::update() {
 }
 
 void DesktopSetting::showValues() {
-  show(fieldOfViewText, fmt::format("{}°", static_cast<int>(std::lround(choices_.fieldOfView))));
+  show(fieldOfViewText,
+       std::to_string(std::lround(choices_.fieldOfView)) + fieldOfViewUnit);
   show(hudScaleText, fmt::format("{}%", static_cast<int>(std::lround(choices_.hudScale * 100))));
   show(masterVolumeText, percent(choices_.volumes.master));
   show(musicVolumeText, percent(choices_.volumes.music));
@@ -199,6 +202,11 @@ void DesktopSetting::ShowTab(int page) {
   for (size_t i = 0; i < pages.size(); ++i) {
     if (pages[i]) {
       pages[i]->setActive(i == static_cast<size_t>(page));
+    }
+  }
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    if (tabs[i]) {
+      tabs[i]->color = i == static_cast<size_t>(page) ? shownTabColor : tabColor;
     }
   }
   showValues();

@@ -6,6 +6,7 @@
 #include "menu/DesktopChoices.h"
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -22,12 +23,19 @@ class DesktopSetting : public Component {
  public:
   static constexpr const char* kTypeName = "DesktopSetting";
 
-  /// The panel's pages, one shown at a time (`ShowTab`); the first shows at start.
+  /// The panel's pages, one shown at a time (`ShowTab`), `firstPage` when it starts.
   std::vector<Ref<SceneObject>> pages;
+  int firstPage = 0;
+  /// The tab buttons' pictures, one per page: the shown page's tab in `shownTabColor`.
+  std::vector<Ref<Image>> tabs;
+  Color tabColor{0.2f, 0.24f, 0.29f, 1};
+  Color shownTabColor{0.96f, 0.7f, 0.18f, 1};
 
   Ref<Toggle> invertLook;
   Ref<Slider> fieldOfView;
   Ref<Text> fieldOfViewText;
+  /// Written after the field of view's number.
+  std::string fieldOfViewUnit = "°";
 
   Ref<Text> windowModeText;
   /// Texts (string table keys) of the window modes: windowed, full screen, borderless.
@@ -65,9 +73,14 @@ class DesktopSetting : public Component {
   template <class V>
   void fields(V& v) {
     v("pages", pages);
+    v("firstPage", firstPage);
+    v("tabs", tabs);
+    v("tabColor", tabColor);
+    v("shownTabColor", shownTabColor);
     v("invertLook", invertLook);
     v("fieldOfView", fieldOfView);
     v("fieldOfViewText", fieldOfViewText);
+    v("fieldOfViewUnit", fieldOfViewUnit);
     v("windowModeText", windowModeText);
     v("windowModeNames", windowModeNames);
     v("resolutionText", resolutionText);
