@@ -30,6 +30,7 @@
 #include "enemies/WeaponPickup.h"
 #include "enemies/WeaponSpawn.h"
 #include "menu/Loading.h"
+#include "menu/MM_manager.h"
 #include "mission/ComputerDestroy.h"
 #include "mission/EPower.h"
 #include "mission/EnemyDeath.h"
@@ -93,6 +94,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Info>();
   registry.add<Typewriter>();
   registry.add<Loading>();
+  registry.add<MM_manager>();
   registry.add<MovePointout>();
   registry.add<snowman>();
   registry.add<EPower>();
