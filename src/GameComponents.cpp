@@ -98,11 +98,11 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Info>();
   registry.add<Typewriter>();
   registry.add<Loading>();
+  registry.add<MM_manager>();
   registry.add<LevelSelection>();
   registry.add<MM_Setting>();
   registry.add<MM_Animation>();
   registry.add<MenuInstantiate>();
-  registry.add<MM_manager>();
   registry.add<MovePointout>();
   registry.add<snowman>();
   registry.add<EPower>();
