@@ -33,6 +33,7 @@
 #include "menu/Loading.h"
 #include "menu/MM_Animation.h"
 #include "menu/MM_Setting.h"
+#include "menu/MM_manager.h"
 #include "menu/MenuInstantiate.h"
 #include "mission/ComputerDestroy.h"
 #include "mission/EPower.h"
@@ -101,6 +102,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<MM_Setting>();
   registry.add<MM_Animation>();
   registry.add<MenuInstantiate>();
+  registry.add<MM_manager>();
   registry.add<MovePointout>();
   registry.add<snowman>();
   registry.add<EPower>();
