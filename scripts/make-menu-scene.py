@@ -528,7 +528,12 @@ def setting_panel():
         return {"name": "Setting", "template": "MenuSettings", "active": False, "components": [
             {"type": "MM_Setting", "fields": {"bbmusic": "/MenuMusic", "OBSound": MANAGER}},
             {"type": "PanelSlide", "fields": {"side": "right", "duration": 0.35,
-                                              "playOnEnable": False}}]}
+                                              "playOnEnable": False}}],
+            # The panel's own back button (its frame's top right corner) cannot name the
+            # menu from inside the template: a clear button over it leads back.
+            "children": [obj("BackToMenu", [
+                rect((0.5, 0.5), None, (1, 1), (334, 213), (90, 32)), img([0, 0, 0, 0], ray=True),
+                button(*anim("SettingToMenu"))])]}
     return panel("Setting", [header("设置", anim("SettingToMenu"))])
 
 
