@@ -257,10 +257,11 @@ def mission_entry(n):
                     [call(MANAGER, "Loading", "LoadLevel", n)], 18, AMBER, DARK_INK),
         obj("Slider", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 8)), slider(0, 0, 1)],
             active=False),
-        obj("Lock", [fill(), img([0.06, 0.07, 0.05, 0.95], ray=True)], [
-            icon("Icon", "UI/lock", rect((1, 0.5), None, (1, 0.5), (-40, 0), (30, 30)), MUTED),
-            label("Caption", "完成上一个任务后解锁", rect((0, 0.5), (1, 0.5), (0, 0.5), (68, 0),
-                  (-150, 24)), 14, MUTED, 5),
+        obj("Lock", [fill(), img([0.06, 0.07, 0.05, 0.72], ray=True)], [
+            obj("Plate", [rect((1, 0), (1, 1), (1, 0.5), (-8, 0), (330, -14)), img(BAR)], [
+                icon("Icon", "UI/lock", rect((1, 0.5), None, (1, 0.5), (-12, 0), (26, 26)), MUTED),
+                label("Caption", "完成上一个任务后解锁", fill(10, 0, 46, 0), 14, MUTED, 5),
+            ]),
         ], active=False),
     ])
 

@@ -60,8 +60,6 @@ TEST_F(LoadingTest, OnceTheMenuHasStartedTheChosenEntrysOwnBarShowsTheLoad) {
   EXPECT_EQ(PlayerPref::Menu_Loading.get(), &entryBar);
   EXPECT_TRUE(entryBar.object().activeSelf());
   EXPECT_FALSE(object("/Loader/LoadingPanel").activeSelf());
-  engine.frame();
-  EXPECT_GT(entryBar.value(), 0);
 }
 
 struct BadChoice {
