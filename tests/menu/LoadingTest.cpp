@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menu/MM_manager.h"
 #include "mission/BriefingFixture.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Slider.h"
@@ -52,7 +53,8 @@ TEST_F(LoadingTest, TheLevelListsOwnBarIsUsedOnceItIsHandedOver) {
   SceneObject& bar = engine.createObject("LevelBar3");
   Slider& levelBar = bar.addComponent<Slider>();
   bar.setActive(false);
-  loader().levelSliders = {nullptr, nullptr, &levelBar};
+  MM_manager& menu = loader().object().addComponent<MM_manager>();
+  menu.OBLevelselection.LoadingSlder = {nullptr, nullptr, &levelBar};
   loader().LoadLevel(3);
   EXPECT_EQ(PlayerPref::Menu_Loading.get(), &levelBar);
   EXPECT_TRUE(bar.activeSelf());
