@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -74,6 +75,14 @@ class MM_Setting : public Component {
   /// Applies the stored settings to the switches, the record and the engine, writing the
   /// first-run values when there are none.
   void defaultsetting();
+
+ private:
+  void setSwitch(const Ref<Toggle>& toggle, bool on);
+  void showBackground(const Ref<Toggle>& toggle, bool shown);
+  /// Every collected sound object at full loudness ("Fire" ones quieter), or all silent.
+  void setSoundVolumes(bool on);
+  void setQualityLevel(int level);
+  void store(const std::string& key, bool on);
 };
 
 }  // namespace rl
