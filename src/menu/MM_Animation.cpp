@@ -1,5 +1,6 @@
 #include "menu/MM_Animation.h"
 
+#include "menu/MM_manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -154,8 +155,13 @@ void MM_Animation::showFire() {
 }
 
 void MM_Animation::hideShopStage() {
-  // The main menu on the same object hides the shop's gun stage.
-  engine().send(object(), "ShoptoMenu");
+  // The main menu beside it hides the shop's gun stage.
+  if (MM_manager* menu = component<MM_manager>()) {
+    menu->ShoptoMenu();
+  } else {
+    Log::warning("MM_Animation on {}: no MM_manager on its object to put the shop's stage away",
+                 object().path());
+  }
 }
 
 }  // namespace rl

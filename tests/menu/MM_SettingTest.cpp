@@ -1,5 +1,6 @@
 #include "menu/MM_Setting.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,9 @@ TEST_F(SettingsTest, StoredSettingsOffTurnTheSwitchesOffThroughTheirHandlers) {
 struct StoredNormalQuality {
   bool switchOnInScene;
   int level;
+  friend void PrintTo(const StoredNormalQuality& c, std::ostream* os) {
+    *os << (c.switchOnInScene ? "switch on" : "switch off");
+  }
 };
 
 class StoredNormalQualityTest : public SettingsTest,
@@ -163,6 +167,7 @@ struct SwitchCase {
   bool* flag;
   int levelOff;
   int levelOn;
+  friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SwitchHandlerTest : public SettingsTest, public ::testing::WithParamInterface<SwitchCase> {};
@@ -210,6 +215,7 @@ struct MusicCase {
   const char* name;
   bool storedOn;  // the menu started with music on (then the switch was turned off)
   bool goesOnFromWhereItWas;
+  friend void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MusicOnTest : public SettingsTest, public ::testing::WithParamInterface<MusicCase> {};
