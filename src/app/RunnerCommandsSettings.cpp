@@ -1,12 +1,13 @@
-// Playtest commands for the settings: the probe `setting NAME` (print setting NAME / expect
-// setting NAME VALUE) reads the settings in force in the engine's services, whatever screen
-// or start-up put them there (the drawing quality, the window's settings, the volumes, the
-// view and the controls table), so a script can show that a choice reached the game and
-// not only the preference store; and `key NAME`, a key pressed while a row of the settings
-// panel's controls page waits for its input.
+// Playtest commands for the settings. The probe `setting NAME` (print setting NAME / expect
+// setting NAME VALUE) reads a setting in force in the engine's services, whatever screen or
+// start-up put it there (the drawing quality, the window's settings, the volumes, the view),
+// and `controls ACTION` the inputs the chosen controls table gives an action, so a script
+// shows that a choice reached the game and not only the preference store. `key NAME` is a
+// key pressed while a row of the settings panel's controls page waits for its input.
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 
@@ -114,8 +115,6 @@ const std::vector<SettingReader>& settingReaders() {
       mixSetting("effectsVolume", &SoundMix::effects),
       viewSetting("invertLook", [](const DesktopSettings& d) { return flag(d.invertLook); }),
       viewSetting("fieldOfView", [](const DesktopSettings& d) { return number(d.fieldOfView); }),
-      // The controls table chosen on the settings panel, as stored; empty for the game's own.
-      viewSetting("controls", [](const DesktopSettings& d) { return d.chosenTable(); }),
   };
   return readers;
 }
@@ -130,6 +129,39 @@ std::optional<std::string> readSetting(Runner& r, const Words& a) {
   }
   r.fail("setting: no setting called \"" + a[0] + "\" (there are: " + names + ")");
   return std::nullopt;
+}
+
+/// `controls ACTION`: the inputs the controls table chosen on the settings panel gives
+/// ACTION, in the table's order by device ("key K, pad x"); "(game's table)" while the
+/// player has chosen none.
+std::optional<std::string> readControls(Runner& r, const Words& a) {
+  const DesktopSettings* desktop = serviceOf<DesktopSettings>(r, "the desktop settings");
+  if (desktop == nullptr) {
+    return std::nullopt;
+  }
+  if (desktop->chosenTable().empty()) {
+    return "(game's table)";
+  }
+  const nlohmann::json table = nlohmann::json::parse(desktop->chosenTable(), nullptr, false);
+  if (!table.is_object()) {
+    r.fail("controls: the chosen table is not a table: " + desktop->chosenTable());
+    return std::nullopt;
+  }
+  std::string inputs;
+  for (const auto& [section, device] :
+       {std::pair{"keys", "key"}, std::pair{"mouseButtons", "mouse"},
+        std::pair{"padButtons", "pad"}}) {
+    const auto entries = table.find(section);
+    if (entries == table.end() || !entries->is_object()) {
+      continue;
+    }
+    for (const auto& [input, action] : entries->items()) {
+      if (action.is_string() && action.get<std::string>() == a[0]) {
+        inputs += (inputs.empty() ? "" : ", ") + std::string(device) + " " + input;
+      }
+    }
+  }
+  return inputs;
 }
 
 /// `key NAME` ("F", "Left Shift": the keyboard's key names): in the window the devices'
@@ -167,6 +199,8 @@ void appendSettingsCommands(std::vector<RunnerCommand>& commands,
       {"key", 1, 1, "key NAME (a key pressed while a controls row waits for one)", pressKey});
   probes.push_back(
       {"setting", 1, "setting NAME (quality, frameCap, masterVolume, …)", readSetting});
+  probes.push_back(
+      {"controls", 1, "controls ACTION (its inputs in the chosen table)", readControls});
 }
 
 }  // namespace rl

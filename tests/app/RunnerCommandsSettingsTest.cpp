@@ -48,7 +48,6 @@ TEST_F(RunnerSettingsTest, EachSettingReadsTheServiceThatHoldsIt) {
   DesktopSettings& desktop = *engine.service<DesktopSettings>();
   desktop.invertLook = true;
   desktop.fieldOfView = 90;
-  desktop.setChosenTable(R"({"keys":{"F":"Reload"}})");
 
   struct Case {
     const char* name;
@@ -58,8 +57,7 @@ TEST_F(RunnerSettingsTest, EachSettingReadsTheServiceThatHoldsIt) {
        {Case{"quality", "4"}, Case{"frameCap", "120"}, Case{"pauseOnFocusLoss", "false"},
         Case{"hudScale", "1.25"}, Case{"windowMode", "borderless"}, Case{"resolution", "1024x768"},
         Case{"masterVolume", "0.5"}, Case{"musicVolume", "0.25"}, Case{"effectsVolume", "0.75"},
-        Case{"invertLook", "true"}, Case{"fieldOfView", "90"},
-        Case{"controls", R"({"keys":{"F":"Reload"}})"}}) {
+        Case{"invertLook", "true"}, Case{"fieldOfView", "90"}}) {
     SCOPED_TRACE(c.name);
     out.str("");
     EXPECT_EQ(run(std::string("print setting ") + c.name + "\n"), 0);
@@ -127,6 +125,20 @@ TEST(RunnerSettingsKeys, AKeyWithNoSuchNameIsAMalformedLine) {
   LogCapture log;
   EXPECT_EQ(Runner(engine, out).runScript(in, "keys.txt"), 2);
   EXPECT_EQ(engine.service<DesktopSettings>()->capturing(), "Reload");
+}
+
+// `controls` lists every input of the chosen table that does the action, from each device.
+TEST_F(RunnerSettingsTest, ControlsListTheChosenTablesInputsOfAnAction) {
+  DesktopSettings& desktop = *engine.service<DesktopSettings>();
+  EXPECT_EQ(run("expect controls Reload \"(game's table)\"\n"), 0) << out.str();
+  desktop.setChosenTable(
+      R"({"keys":{"F":"Reload","K":"Reload","R":"Use"},"mouseButtons":{"left":"Fire"},)"
+      R"("padButtons":{"x":"Reload"}})");
+  EXPECT_EQ(run("expect controls Reload \"key F, key K, pad x\"\n"
+                "expect controls Fire \"mouse left\"\n"
+                "expect controls Jump \"\"\n"),
+            0)
+      << out.str();
 }
 
 }  // namespace
