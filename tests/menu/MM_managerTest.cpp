@@ -2,9 +2,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "menu/MM_managerFixture.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/ui/Tweens.h"
 
@@ -208,6 +210,25 @@ TEST_F(MM_managerMenuTest, AChosenMissionShowsItsOwnBarAndTheShopStageFollowsThe
   EXPECT_EQ(menu->OBMenu.TxtCash->text, "70");
   menu->MenutoShop();
   EXPECT_TRUE(shown(menu->OBMenu.Gun_modal));
+}
+
+TEST_F(MM_managerMenuTest, TheCatalogueIsSceneDataAndABadEntryIsRefusedNamingIt) {
+  ASSERT_TRUE(engine.scenes().loadSceneText("shop", R"({"objects": [
+    {"name": "MenuManager", "components": [{"type": "MM_manager", "fields": {
+      "OBWeapon": {"GunPrice": [0, 0, 500], "IsBuyedByDoller": [true, true, false],
+                   "grenadePrice": 120}}}]}]})"));
+  const MM_manager& loaded = *engine.find("/MenuManager")->component<MM_manager>();
+  EXPECT_EQ(loaded.OBWeapon.GunPrice, (std::vector<int>{0, 0, 500}));
+  EXPECT_EQ(loaded.OBWeapon.IsBuyedByDoller, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(loaded.OBWeapon.grenadePrice, 120);
+
+  LogCapture log;
+  EXPECT_FALSE(engine.scenes().loadSceneText("bad", R"({"objects": [
+    {"name": "MenuManager", "components": [{"type": "MM_manager", "fields": {
+      "OBWeapon": {"IsBuyedByDoller": [true, 1]}}}]}]})"));
+  ASSERT_EQ(log.countAtLeast(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.contains("field MM_manager.OBWeapon.IsBuyedByDoller[1]: expected true or false"))
+      << log.lines().front().text;
 }
 
 TEST_F(MM_managerMenuTest, ShareGoesToTheHostAndQuitAsksTheEngineToStop) {
