@@ -193,8 +193,8 @@ void LevelSelection::showRatings() {
       return;
     }
     if (static_cast<size_t>(carmodel) >= ratings.size()) {
-      Log::warning("LevelSelection on {}: vehicle {} has no entry in {}", object().path(),
-                   carmodel, field);
+      Log::warning("LevelSelection on {}: vehicle {} has no entry in {}", object().path(), carmodel,
+                   field);
       return;
     }
     slider->setValue(static_cast<float>(ratings[static_cast<size_t>(carmodel)]));

@@ -41,8 +41,7 @@ class LevelPagesTest : public MenuPartsFixture {
     pages->car_name_img = &make("CarName", &root).addComponent<Image>();
     pages->car_name_sprite = {"name0", "name1", "name2"};
     pages->car_price_img = &make("CarPrice", &root).addComponent<Image>();
-    pages->car_price_sprite = {"price0", "price1", "price2", "price3",
-                               "price4", "price5", "owned"};
+    pages->car_price_sprite = {"price0", "price1", "price2", "price3", "price4", "price5", "owned"};
     pages->car_price = {0, 100, 250};
     pages->btn_play_car = &make("Play", &root).addComponent<Image>();
     pages->btn_buy_car = &make("Buy", &root).addComponent<Image>();
@@ -145,16 +144,16 @@ TEST_P(PageTurnTest, ShowsTheNumbersAndLocksOfThePageAndLeavesTheLabelsAsStartSh
   EXPECT_EQ(labelsShown(), shownAtStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, PageTurnTest,
-    ::testing::Values(PageTurn{"ThreeUnlockedNext", 0, 3, true, 1},
-                      PageTurn{"FirstPageBackStays", 0, 3, false, 0},
-                      PageTurn{"LastPageNextStays", LevelSelection::kLastPage, 3, true,
-                               LevelSelection::kLastPage},
-                      PageTurn{"LastPageBack", LevelSelection::kLastPage, 3, false, 9},
-                      PageTurn{"UnlockedIntoTheNextPage", 0, 14, true, 1},
-                      PageTurn{"FirstRunOneUnlocked", 1, -1, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, PageTurnTest,
+                         ::testing::Values(PageTurn{"ThreeUnlockedNext", 0, 3, true, 1},
+                                           PageTurn{"FirstPageBackStays", 0, 3, false, 0},
+                                           PageTurn{"LastPageNextStays", LevelSelection::kLastPage,
+                                                    3, true, LevelSelection::kLastPage},
+                                           PageTurn{"LastPageBack", LevelSelection::kLastPage, 3,
+                                                    false, 9},
+                                           PageTurn{"UnlockedIntoTheNextPage", 0, 14, true, 1},
+                                           PageTurn{"FirstRunOneUnlocked", 1, -1, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// Coins held for vehicle 1, which costs 100.
 struct Purchase {
@@ -163,8 +162,8 @@ struct Purchase {
   friend void PrintTo(const Purchase& c, std::ostream* os) { *os << c.coins << " coins"; }
 };
 
-class VehiclePurchaseTest : public LevelPagesTest, public ::testing::WithParamInterface<Purchase> {
-};
+class VehiclePurchaseTest : public LevelPagesTest,
+                            public ::testing::WithParamInterface<Purchase> {};
 
 TEST_P(VehiclePurchaseTest, OnlyMoreCoinsThanThePriceBuyAndAnOwnedVehicleIsNotChargedAgain) {
   const Purchase& c = GetParam();
@@ -224,8 +223,7 @@ struct VehicleStep {
   friend void PrintTo(const VehicleStep& c, std::ostream* os) { *os << c.name; }
 };
 
-class VehicleStepTest : public LevelPagesTest, public ::testing::WithParamInterface<VehicleStep> {
-};
+class VehicleStepTest : public LevelPagesTest, public ::testing::WithParamInterface<VehicleStep> {};
 
 TEST_P(VehicleStepTest, WrapsRoundAndShowsTheVehiclesPicturesRatingsAndLock) {
   const VehicleStep& c = GetParam();

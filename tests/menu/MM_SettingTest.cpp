@@ -95,8 +95,8 @@ TEST_P(FirstStartTest, TurnsEverySwitchOnWithSensitivityOneAndTheLowQualityLevel
     EXPECT_TRUE(toggle->isOn()) << toggle->object().name();
     EXPECT_FALSE(backgroundShown(toggle)) << toggle->object().name();
   }
-  for (const std::string* key : {&StoredKeys::Sound, &StoredKeys::Music, &StoredKeys::AutoShoot,
-                                 &StoredKeys::LowQuality}) {
+  for (const std::string* key :
+       {&StoredKeys::Sound, &StoredKeys::Music, &StoredKeys::AutoShoot, &StoredKeys::LowQuality}) {
     EXPECT_EQ(prefs().getInt(*key), 1) << *key;
   }
   EXPECT_EQ(prefs().getFloat(StoredKeys::Sensivity), 1.0f);
@@ -190,16 +190,15 @@ TEST_P(SwitchHandlerTest, ATapStoresTheChoiceAndShowsTheBackgroundWhileOff) {
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, SwitchHandlerTest,
-    ::testing::Values(
-        SwitchCase{"Sound", &SettingsTest::sound, &StoredKeys::Sound, &PlayerPref::IsSoundOn, -1,
-                   -1},
-        SwitchCase{"Music", &SettingsTest::music, &StoredKeys::Music, &PlayerPref::IsMusicOn, -1,
-                   -1},
-        SwitchCase{"AutoShoot", &SettingsTest::autoShoot, &StoredKeys::AutoShoot,
-                   &PlayerPref::AutoFire, -1, -1},
-        SwitchCase{"Quality", &SettingsTest::quality, &StoredKeys::LowQuality,
-                   &PlayerPref::IsQualityLow, MM_Setting::kLowQualityLevel,
-                   MM_Setting::kNormalQualityLevel}),
+    ::testing::Values(SwitchCase{"Sound", &SettingsTest::sound, &StoredKeys::Sound,
+                                 &PlayerPref::IsSoundOn, -1, -1},
+                      SwitchCase{"Music", &SettingsTest::music, &StoredKeys::Music,
+                                 &PlayerPref::IsMusicOn, -1, -1},
+                      SwitchCase{"AutoShoot", &SettingsTest::autoShoot, &StoredKeys::AutoShoot,
+                                 &PlayerPref::AutoFire, -1, -1},
+                      SwitchCase{"Quality", &SettingsTest::quality, &StoredKeys::LowQuality,
+                                 &PlayerPref::IsQualityLow, MM_Setting::kLowQualityLevel,
+                                 MM_Setting::kNormalQualityLevel}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, SoundOffSilencesEverySoundObjectAndOnBringsThemBackWithTheFireQuieter) {
