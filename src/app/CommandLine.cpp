@@ -48,8 +48,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   auto* fullscreenFlag =
       app.add_flag("--fullscreen", o.window.fullscreen, "Play on the whole desktop")
           ->excludes(windowedFlag);
-  auto* resolutionOption = app.add_option("--resolution", resolution,
-                                          "Window size, WIDTHxHEIGHT (default 1280x720)");
+  auto* resolutionOption =
+      app.add_option("--resolution", resolution, "Window size, WIDTHxHEIGHT (default 1280x720)");
   auto* frameCapOption =
       app.add_option("--frame-cap", frameCap, "Frames per second at most: 30, 60, 120 or off")
           ->check(CLI::IsMember({"30", "60", "120", "off"}));

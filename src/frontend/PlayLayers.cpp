@@ -31,8 +31,7 @@ void addPlayLayers(GameWindow& window, Engine& engine, const std::filesystem::pa
     Log::warning("{}; the interface is not drawn", why);
   }
   window.addLayer(std::make_unique<DeviceLayer>(
-      editor,
-      [interface] { return interface != nullptr && interface->dialogOpen(); }));
+      editor, [interface] { return interface != nullptr && interface->dialogOpen(); }));
   window.addLayer(std::make_unique<SoundLayer>(engine.dataRoot()));
 }
 

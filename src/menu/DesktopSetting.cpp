@@ -113,8 +113,7 @@ void DesktopSetting::update() {
 }
 
 void DesktopSetting::showValues() {
-  show(fieldOfViewText,
-       std::to_string(std::lround(choices_.fieldOfView)) + fieldOfViewUnit);
+  show(fieldOfViewText, std::to_string(std::lround(choices_.fieldOfView)) + fieldOfViewUnit);
   show(hudScaleText, fmt::format("{}%", static_cast<int>(std::lround(choices_.hudScale * 100))));
   show(masterVolumeText, percent(choices_.volumes.master));
   show(musicVolumeText, percent(choices_.volumes.music));
@@ -213,9 +212,8 @@ void DesktopSetting::ShowTab(int page) {
 }
 
 void DesktopSetting::NextWindowMode() {
-  choices_.windowMode =
-      static_cast<WindowMode>((static_cast<int>(choices_.windowMode) + 1) %
-                              (static_cast<int>(WindowMode::Borderless) + 1));
+  choices_.windowMode = static_cast<WindowMode>((static_cast<int>(choices_.windowMode) + 1) %
+                                                (static_cast<int>(WindowMode::Borderless) + 1));
   commit();
 }
 
@@ -249,8 +247,8 @@ void DesktopSetting::NextResolution() {
     now = {world->screenWidth(), world->screenHeight()};
   }
   auto at = std::find(sizes.begin(), sizes.end(), now);
-  choices_.resolution = at == sizes.end() || std::next(at) == sizes.end() ? sizes.front()
-                                                                          : *std::next(at);
+  choices_.resolution =
+      at == sizes.end() || std::next(at) == sizes.end() ? sizes.front() : *std::next(at);
   commit();
 }
 
@@ -262,8 +260,7 @@ void DesktopSetting::NextFrameCap() {
 void DesktopSetting::CaptureBinding(int row) {
   const size_t index = static_cast<size_t>(bindingPage_) * bindingRows.size() +
                        static_cast<size_t>(std::max(row, 0));
-  if (row < 0 || static_cast<size_t>(row) >= bindingRows.size() ||
-      index >= bindingActions.size()) {
+  if (row < 0 || static_cast<size_t>(row) >= bindingRows.size() || index >= bindingActions.size()) {
     Log::warning("DesktopSetting on {}: no controls row {} on page {}; nothing captured",
                  object().path(), row, bindingPage_ + 1);
     return;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/input/DesktopSettings.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/DesktopSettings.h"
 #include "platform/render/Camera.h"
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"

@@ -8,8 +8,7 @@
 
 namespace rl {
 
-DeviceLayer::DeviceLayer(std::shared_ptr<BindingEditor> editor,
-                         std::function<bool()> dialogOpen)
+DeviceLayer::DeviceLayer(std::shared_ptr<BindingEditor> editor, std::function<bool()> dialogOpen)
     : editor_(std::move(editor)),
       appliedRevision_(editor_->revision()),
       mapper_(editor_->table()),

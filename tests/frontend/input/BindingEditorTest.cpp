@@ -75,14 +75,30 @@ TEST_F(BindingEditorTest, ThePressAfterARowIsChosenIsBoundAndMovedNotDoubled) {
     Inputs loserAfter;
   };
   const Case cases[] = {
-      {"a free key", "Reload", key(SDL_SCANCODE_T), {"key T", "pad x"}, "Reload",
+      {"a free key",
+       "Reload",
+       key(SDL_SCANCODE_T),
+       {"key T", "pad x"},
+       "Reload",
        {"key T", "pad x"}},
-      {"a key another action has", "Reload", key(SDL_SCANCODE_W), {"key W", "pad x"},
-       "move forward", {}},
-      {"a mouse button another action has", "Use", mouseButton(SDL_BUTTON_RIGHT),
-       {"mouse right"}, "Zoom", {}},
-      {"a pad button", "Reload", padButton(SDL_CONTROLLER_BUTTON_Y), {"key W", "pad y"},
-       "Select Next Weapon", {}},
+      {"a key another action has",
+       "Reload",
+       key(SDL_SCANCODE_W),
+       {"key W", "pad x"},
+       "move forward",
+       {}},
+      {"a mouse button another action has",
+       "Use",
+       mouseButton(SDL_BUTTON_RIGHT),
+       {"mouse right"},
+       "Zoom",
+       {}},
+      {"a pad button",
+       "Reload",
+       padButton(SDL_CONTROLLER_BUTTON_Y),
+       {"key W", "pad y"},
+       "Select Next Weapon",
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,7 +132,8 @@ TEST_F(BindingEditorTest, EscapeCancelsTheWaitAndChangesNothing) {
   EXPECT_EQ(inputsOf("Jump"), (Inputs{"key Space", "pad a"}));
   EXPECT_EQ(editor->revision(), revision);
   EXPECT_EQ(settings.chosenTable(), "") << "nothing chosen, nothing to store";
-  EXPECT_FALSE(editor->capture(key(SDL_SCANCODE_ESCAPE), settings)) << "Escape is the back key again";
+  EXPECT_FALSE(editor->capture(key(SDL_SCANCODE_ESCAPE), settings))
+      << "Escape is the back key again";
 }
 
 TEST_F(BindingEditorTest, ResetGoesBackToTheGamesOwnTableOverThePlayersFile) {

@@ -183,7 +183,7 @@ TEST_F(InputMapperTest, InvertedLookTurnsTheMouseAndTheRightStickUpsideDownOnly)
     SCOPED_TRACE(inverted ? "inverted" : "as designed");
     mapper.setInvertLook(inverted);
     const float up = inverted ? -1.0f : 1.0f;
-    feed(mouseMotion(10, -4));  // right and up
+    feed(mouseMotion(10, -4));                             // right and up
     feed(padAxis(1, SDL_CONTROLLER_AXIS_RIGHTY, -32767));  // pushed up
     feed(padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, -32767));   // walking forward
     frame();
