@@ -123,9 +123,9 @@ def icon(name, sprite, r, color=AMBER, active=True):
 
 
 def text_button(name, caption, r, bindings, size=16, color=BUTTON, ink=INK, children=(),
-                active=True, align=4):
+                active=True, align=4, sprite=""):
     """A button with its caption as a child "Label"."""
-    return obj(name, [r, img(color, ray=True), button(*bindings)],
+    return obj(name, [r, img(color, sprite, ray=True), button(*bindings)],
                [label("Label", caption, fill(10, 0, 10, 0), size, ink, align)] + list(children),
                active=active)
 
@@ -277,7 +277,7 @@ def level_panel():
 # The weapon shop.
 
 SHOP = CANVAS + "/Shop"
-STAGE_ANCHORS = ((0.3, 0.3), (0.69, 0.86))  # the stage camera's rectangle too
+STAGE_ANCHORS = ((0.31, 0.3), (0.69, 0.86))  # the stage camera's rectangle too
 
 
 def shop_entry(i, gun):
@@ -380,9 +380,9 @@ def shop_panel():
                                  str(UPGRADE_PRICE[0]), 15, INK, 5))]),
                     ], align=3),
         text_button("primary", "设为主武器", rect((0, 1), (0.5, 1), (0, 1), (0, -46), (-3, 34)),
-                    mm("Primary"), 14, BUTTON),
+                    mm("Primary"), 14, BUTTON, sprite="UI/choice"),
         text_button("secondary", "设为副武器", rect((0.5, 1), (1, 1), (1, 1), (0, -46), (-3, 34)),
-                    mm("Secondary"), 14, BUTTON),
+                    mm("Secondary"), 14, BUTTON, sprite="UI/choice"),
     ])
     item_buttons = obj("BtnOtherItem", [fill()], [
         text_button("BuyItem", "购买", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 40)),
@@ -397,7 +397,7 @@ def shop_panel():
                                  str(ITEM_UPGRADE_PRICE[1]), 15, INK, 5))]),
                     ], align=3),
     ], active=False)
-    to_store = mm("ShoptoStores") + anim("ShopToStore")
+    to_store = mm("ShoptoStores") + mm("ResetDoler") + anim("ShopToStore")
     return panel("Shop", [
         header("武器库", mm("ShoptoMenu") + anim("ShopToMenu"), [
             chip("Cash", "UI/cash", "TxtTotalDaller",
@@ -525,7 +525,10 @@ def quest_panel():
 
 def setting_panel():
     if "MM_Setting" in TYPES and has_template("MenuSettings"):
-        return {"name": "Setting", "template": "MenuSettings", "active": False}
+        return {"name": "Setting", "template": "MenuSettings", "active": False, "components": [
+            {"type": "MM_Setting", "fields": {"bbmusic": "/MenuMusic", "OBSound": MANAGER}},
+            {"type": "PanelSlide", "fields": {"side": "right", "duration": 0.35,
+                                              "playOnEnable": False}}]}
     return panel("Setting", [header("设置", anim("SettingToMenu"))])
 
 
@@ -659,10 +662,14 @@ def manager():
         "loadingSlider": "/Loader/LoadingPanel/LoadingBar"}})
     comps.append({"type": "AudioSource", "fields": {"clip": "ui_count", "loop": True,
                                                    "playOnAwake": False, "volume": 0.6}})
-    return obj("MenuManager", comps, [
-        obj("Music", [{"type": "AudioSource", "fields": {
-            "clip": "mission_music", "loop": True, "playOnAwake": False, "volume": 0.5}}]),
-    ])
+    return obj("MenuManager", comps)
+
+
+def music():
+    # Apart from the menu's root, so the sound switch (which sets the volume of everything
+    # under the root) leaves the music to the music switch.
+    return obj("MenuMusic", [{"type": "AudioSource", "fields": {
+        "clip": "mission_music", "loop": True, "playOnAwake": False, "volume": 0.5}}])
 
 
 def manager_component():
@@ -692,7 +699,7 @@ def manager_component():
         "OtherItemPrice": ITEM_UPGRADE_PRICE,
         "primary": guns + "primary",
         "secondary": guns + "secondary",
-        "Select_Pr_Sec": "", "UnSelect_Pr_Sec": "",
+        "Select_Pr_Sec": "UI/choiceTaken", "UnSelect_Pr_Sec": "UI/choice",
         "LOfMondy": shop + "LackOfMoney",
         "SWantoBuyGun": shop + "BuyGun",
         "SWantoBuyOtherItem": shop + "BuyOtherItem",
@@ -785,6 +792,7 @@ def scene():
                 {"type": "AudioListener"}], tag="MainCamera"),
             stage(),
             manager(),
+            music(),
             loader(),
             menu_canvas(),
         ],

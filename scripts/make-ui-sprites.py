@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # Writes the interface's plain shapes (data/resources/UI: circle, ring, crosshair, the
 # vignette a hit flashes round the screen's edge, and the menu's pictures: cash, medal,
-# lock, play, grenade, armour, the mission rating stars0..stars3, the ridge, the emblem,
+# lock, play, grenade, armour, a choice button and the same chosen (a tick at its left), the mission rating stars0..stars3, the ridge, the emblem,
 # the glow of the fire and the hazard stripes) as white PNGs with soft edges; each image tints them with its
 # colour.
 #   python3 scripts/make-ui-sprites.py data/resources/UI
@@ -196,6 +196,23 @@ def glow(width, height):
         return t * t
     return a
 
+def choice(width, height, taken):
+    # A button face; the chosen one has a frame round it and a tick cut out at its left.
+    face = box(1, 1, width - 1, height - 1, 6)
+    if not taken:
+        return face
+    frame = minus(face, box(4, 4, width - 4, height - 4, 4))
+    inner = box(6, 6, width - 6, height - 6, 3)
+    def tick(x, y):
+        pts = [(14, 24), (20, 31), (33, 15)]
+        best = 0.0
+        for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
+            dx, dy = x2 - x1, y2 - y1
+            t = max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy)))
+            best = max(best, 2.6 - math.hypot(x - (x1 + t * dx), y - (y1 + t * dy)))
+        return best
+    return union(frame, minus(inner, tick))
+
 def stripes(width, height):
     # Diagonal hazard stripes that repeat every 16 pixels along the strip.
     def a(x, y):
@@ -219,4 +236,6 @@ for lit in range(4):
 png(out + '/ridge.png', 256, ridge(256, 64), 64)
 png(out + '/emblem.png', 256, emblem(256))
 png(out + '/glow.png', 256, glow(256, 64), 64)
+png(out + '/choice.png', 160, choice(160, 44, False), 44)
+png(out + '/choiceTaken.png', 160, choice(160, 44, True), 44)
 png(out + '/stripes.png', 256, stripes(256, 8), 8)

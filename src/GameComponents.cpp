@@ -100,11 +100,11 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Typewriter>();
   registry.add<Loading>();
   registry.add<DesktopSetting>();
+  registry.add<MM_manager>();
   registry.add<LevelSelection>();
   registry.add<MM_Setting>();
   registry.add<MM_Animation>();
   registry.add<MenuInstantiate>();
-  registry.add<MM_manager>();
   registry.add<MovePointout>();
   registry.add<snowman>();
   registry.add<EPower>();
