@@ -249,7 +249,8 @@ void MM_manager::claimQuest(SceneObject& item) {
   store.setInt(claimed, 1);
   reloadBalances();
   const int before = PlayerPref::TotalMedal;
-  PlayerPref::TotalMedal = before + medals;
+  PlayerPref::TotalMedal =
+      static_cast<int>(std::min<int64_t>(static_cast<int64_t>(before) + medals, INT32_MAX));
   store.setInt(StoredKeys::TotalMedal, PlayerPref::TotalMedal);
   animation_number(before, PlayerPref::TotalMedal, "questmadal");
   setText(OBQuest.TxtCash, std::to_string(PlayerPref::TotalDoller));
