@@ -1,5 +1,6 @@
 #include "menu/MM_Animation.h"
 
+#include "menu/MM_Setting.h"
 #include "menu/MM_manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -16,6 +17,12 @@ void MM_Animation::awake() {
 }
 
 void MM_Animation::start() {
+  // The settings panel is off until opened; its stored settings count from the start.
+  if (Setting) {
+    if (MM_Setting* settings = Setting->object().componentInChildren<MM_Setting>(true)) {
+      settings->getReady();
+    }
+  }
   slideIn(MainMenu, "MainMenu");
   if (m_Canvas) {
     m_Canvas->raycasterEnabled = true;

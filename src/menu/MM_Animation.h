@@ -85,7 +85,8 @@ class MM_Animation : public Component {
 
   /// The menu runs its own transitions: the kit's automatic play goes off.
   void awake() override;
-  /// The main panel slides in and the canvas takes taps.
+  /// Readies the settings on the settings panel, then the main panel slides in and the
+  /// canvas takes taps.
   void start() override;
   /// The back key, when let go, leads back from the open panel.
   void update() override;

@@ -30,6 +30,14 @@ void collect(SceneObject& object, std::vector<Ref<SceneObject>>& into) {
 }  // namespace
 
 void MM_Setting::start() {
+  getReady();
+}
+
+void MM_Setting::getReady() {
+  if (ready_) {
+    return;
+  }
+  ready_ = true;
   ObSound_no.clear();
   if (OBSound) {
     collect(*OBSound, ObSound_no);

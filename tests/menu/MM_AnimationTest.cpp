@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MM_Setting.h"
 #include "menu/MM_manager.h"
 #include "menu/MenuPartsFixture.h"
 #include "offers/GameReturn.h"
@@ -33,6 +34,13 @@ class MenuPanelsTest : public MenuPartsFixture {
     }
     for (const char* name : {"QuestMedal", "ShopCash", "ShopMedal"}) {
       makePanel(name, canvasObject, false);
+    }
+    if (withSettings) {
+      // Waits, as its panel is off.
+      SceneObject& settingsPanel = panel("Setting").object();
+      settings = &settingsPanel.addComponent<MM_Setting>();
+      soundSwitch = &makeSwitch("Sound", true, &settingsPanel);
+      settings->sound = soundSwitch;
     }
     fire = &make("Fire", &canvasObject);
     fire->setActive(false);
@@ -91,6 +99,9 @@ class MenuPanelsTest : public MenuPartsFixture {
     return out;
   }
 
+  bool withSettings = false;
+  MM_Setting* settings = nullptr;
+  Toggle* soundSwitch = nullptr;
   MM_Animation* menu = nullptr;
   GameReturn* backKey = nullptr;
   Canvas* canvas = nullptr;
@@ -232,6 +243,25 @@ INSTANTIATE_TEST_SUITE_P(Presses, BackKeyAndQuitTest,
                                            BackPress{"HeldHandlerFirst", false, -1},
                                            BackPress{"HeldHandlerAfter", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuPanelsTest, TheStoredSettingsCountFromTheMenusStartThoughTheirPanelIsClosed) {
+  prefs().setInt(StoredKeys::Sound, 0);
+  prefs().setInt(StoredKeys::AutoShoot, 0);
+  withSettings = true;
+  open();
+  ASSERT_FALSE(settings->started());
+
+  EXPECT_FALSE(PlayerPref::IsSoundOn);
+  EXPECT_FALSE(PlayerPref::AutoFire);
+  EXPECT_FALSE(soundSwitch->isOn());
+
+  run("MenuToSetting");
+  ASSERT_TRUE(settings->started());
+  EXPECT_EQ(soundSwitch->onValueChanged.listenerCount(), 1u) << "readied once";
+  soundSwitch->press();
+  EXPECT_TRUE(PlayerPref::IsSoundOn);
+  EXPECT_EQ(prefs().getInt(StoredKeys::Sound), 1);
+}
 
 TEST_F(MenuPanelsTest, TheBalancePopUpsSlideTheirPanelsIn) {
   open();
