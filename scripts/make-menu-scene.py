@@ -257,10 +257,11 @@ def mission_entry(n):
                     [call(MANAGER, "Loading", "LoadLevel", n)], 18, AMBER, DARK_INK),
         obj("Slider", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 8)), slider(0, 0, 1)],
             active=False),
-        obj("Lock", [fill(), img([0.06, 0.07, 0.05, 0.95], ray=True)], [
-            icon("Icon", "UI/lock", rect((1, 0.5), None, (1, 0.5), (-40, 0), (30, 30)), MUTED),
-            label("Caption", "完成上一个任务后解锁", rect((0, 0.5), (1, 0.5), (0, 0.5), (68, 0),
-                  (-150, 24)), 14, MUTED, 5),
+        obj("Lock", [fill(), img([0.06, 0.07, 0.05, 0.72], ray=True)], [
+            obj("Plate", [rect((1, 0), (1, 1), (1, 0.5), (-8, 0), (330, -14)), img(BAR)], [
+                icon("Icon", "UI/lock", rect((1, 0.5), None, (1, 0.5), (-12, 0), (26, 26)), MUTED),
+                label("Caption", "完成上一个任务后解锁", fill(10, 0, 46, 0), 14, MUTED, 5),
+            ]),
         ], active=False),
     ])
 
@@ -528,7 +529,12 @@ def setting_panel():
         return {"name": "Setting", "template": "MenuSettings", "active": False, "components": [
             {"type": "MM_Setting", "fields": {"bbmusic": "/MenuMusic", "OBSound": MANAGER}},
             {"type": "PanelSlide", "fields": {"side": "right", "duration": 0.35,
-                                              "playOnEnable": False}}]}
+                                              "playOnEnable": False}}],
+            # The panel's own back button (its frame's top right corner) cannot name the
+            # menu from inside the template: a clear button over it leads back.
+            "children": [obj("BackToMenu", [
+                rect((0.5, 0.5), None, (1, 1), (334, 213), (90, 32)), img([0, 0, 0, 0], ray=True),
+                button(*anim("SettingToMenu"))])]}
     return panel("Setting", [header("设置", anim("SettingToMenu"))])
 
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PanelSlide.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiService.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
 
@@ -24,6 +25,25 @@ class MenuSceneTest : public MissionFixture {
  protected:
   MenuSceneTest() { EXPECT_TRUE(engine.scenes().loadScene("Menu")); }
   MM_manager& menu() { return *object("/MenuManager").component<MM_manager>(); }
+
+  /// The button a tap on the middle of `widget` reaches with its panel on screen.
+  const Button* buttonOnTopOf(SceneObject& widget) {
+    std::vector<SceneObject*> opened;
+    for (SceneObject* o = &widget; o != nullptr;
+         o = o->transform().parent() != nullptr ? &o->transform().parent()->object() : nullptr) {
+      if (!o->activeSelf()) {
+        o->setActive(true);
+        opened.push_back(o);
+      }
+    }
+    UiService& ui = *engine.service<UiService>();
+    const Vec2 middle = widget.component<RectTransform>()->screenRect(ui.screenSize()).center();
+    SceneObject* hit = ui.objectAt(middle);
+    for (SceneObject* o : opened) {
+      o->setActive(false);
+    }
+    return hit != nullptr ? hit->componentInParent<Button>() : nullptr;
+  }
 
   /// Names of the parts of a model, in order, leaving out what a placement adds on top
   /// (the missions' muzzle flash, light and smoke).
@@ -41,14 +61,20 @@ class MenuSceneTest : public MissionFixture {
 };
 
 // A button that calls nothing is a dead end for a player: every button of the menu, in
-// every panel and window, runs at least one operation, and each one it names exists.
+// every panel and window, runs at least one operation that exists, or lies under one that
+// does, which takes the tap.
 TEST_F(MenuSceneTest, EveryButtonOfTheMenuRunsAnOperationThatExists) {
   int buttons = 0;
   for (const Button* button : object("/MenuCanvas").componentsInChildren<Button>(true)) {
     SCOPED_TRACE(button->object().path());
     ++buttons;
-    EXPECT_FALSE(button->onClick.bindings.empty());
-    for (const MethodBinding& binding : button->onClick.bindings) {
+    const Button* tapped = button;
+    if (button->onClick.bindings.empty()) {
+      tapped = buttonOnTopOf(button->object());
+      ASSERT_NE(tapped, nullptr);
+      ASSERT_FALSE(tapped->onClick.bindings.empty());
+    }
+    for (const MethodBinding& binding : tapped->onClick.bindings) {
       EXPECT_TRUE(binding.target) << binding.method;
       if (binding.target && binding.component != MethodBinding::kObjectItself) {
         EXPECT_NE(binding.target->component(binding.component), nullptr) << binding.component;
