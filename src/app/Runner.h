@@ -140,6 +140,7 @@ void appendInputCommands(std::vector<RunnerCommand>& commands, std::vector<Runne
 void appendPrefsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendStateCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 void appendWorldCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
+void appendSettingsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes);
 // …and what `set` can change, one kind per area.
 void appendPrefsSetters(std::vector<RunnerSetter>& setters);
 void appendStateSetters(std::vector<RunnerSetter>& setters);

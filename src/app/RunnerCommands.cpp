@@ -274,6 +274,7 @@ const Tables& tables() {
     appendPrefsCommands(made.commands, made.probes);
     appendStateCommands(made.commands, made.probes);
     appendWorldCommands(made.commands, made.probes);
+    appendSettingsCommands(made.commands, made.probes);
     appendPrefsSetters(made.setters);
     appendStateSetters(made.setters);
     appendWorldSetters(made.setters);

@@ -1,9 +1,13 @@
-// Playtest commands for the preference store: `set pref KEY int|float|string VALUE` and
-// the probe `pref KEY` (print pref KEY / expect pref KEY VALUE).
+// Playtest commands for the preference store: `set pref KEY int|float|string VALUE`, the
+// probe `pref KEY` (print pref KEY / expect pref KEY VALUE), and `kill`, which ends the
+// game as a crash or a pulled plug would, so a script that a restart follows shows that
+// what the player did had reached the save file by then.
 
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ostream>
 
 #include "app/Runner.h"
 #include "platform/core/Engine.h"
@@ -71,10 +75,19 @@ std::optional<std::string> readPref(Runner& r, const std::vector<std::string>& a
   return std::get<std::string>(*value);
 }
 
+/// `kill`: the process ends at once with success. Nothing is closed, no destructor runs
+/// and the save file is not shut, so only what each write already handed to the file is
+/// there at the next start.
+bool killGame(Runner& r, const std::vector<std::string>&) {
+  Log::info("{}:{}: the game is killed", r.label(), r.lineNumber());
+  r.out().flush();
+  std::_Exit(0);
+}
+
 }  // namespace
 
 void appendPrefsCommands(std::vector<RunnerCommand>& commands, std::vector<RunnerProbe>& probes) {
-  (void)commands;
+  commands.push_back({"kill", 0, 0, "kill (ends the game at once, as a crash would)", killGame});
   probes.push_back({"pref", 1, "pref KEY", readPref});
 }
 

@@ -283,5 +283,25 @@ TEST(RunnerExecutable, ExitCodeFollowsTheScriptAndTheFrameFlags) {
   }
 }
 
+// `kill` ends the game where it stands: a write made before it is in the save at the next
+// start, one after it never happens, and the run still counts as passed.
+TEST(RunnerExecutable, AKilledGameKeepsWhatReachedTheSaveAndNothingAfter) {
+  const std::string dir = ::testing::TempDir();
+  const std::string save = dir + "/runner-killed-save";
+  auto runScript = [&](const char* name, const char* script, const char* flags) {
+    const std::string file = dir + "/" + name;
+    std::ofstream(file) << script;
+    const std::string command = std::string(RIDGELINE_BINARY) + " --headless --script " + file +
+                                " --data-dir " + save + " " + flags + " > /dev/null 2>&1";
+    return WEXITSTATUS(std::system(command.c_str()));
+  };
+  EXPECT_EQ(runScript("runner-kill.txt", "set pref Kept int 7\nkill\nset pref Lost int 1\n",
+                      "--fresh-save"),
+            0);
+  EXPECT_EQ(
+      runScript("runner-after-kill.txt", "expect pref Kept 7\nexpect pref Lost (missing)\n", ""),
+      0);
+}
+
 }  // namespace
 }  // namespace rl::test
