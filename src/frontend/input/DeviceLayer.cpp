@@ -4,11 +4,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiFocus.h"
 
 namespace rl {
 
 DeviceLayer::DeviceLayer(Bindings bindings, std::function<bool()> dialogOpen)
-    : mapper_(std::move(bindings)), dialogOpen_(std::move(dialogOpen)) {
+    : mapper_(bindings), navigation_(bindings), dialogOpen_(std::move(dialogOpen)) {
   // Pads already plugged in arrive as "added" events once the subsystem starts.
   padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!padsReady_) {
@@ -50,10 +51,48 @@ void DeviceLayer::capture(bool on, Engine& engine) {
   }
 }
 
+void DeviceLayer::navigate(Engine& engine) {
+  UiFocus* focus = engine.service<UiFocus>();
+  for (const NavAction move : moves_) {
+    if (focus == nullptr) {
+      break;
+    }
+    switch (move) {
+      case NavAction::Up:
+        focus->move(NavDirection::Up);
+        break;
+      case NavAction::Down:
+        focus->move(NavDirection::Down);
+        break;
+      case NavAction::Left:
+        focus->move(NavDirection::Left);
+        break;
+      case NavAction::Right:
+        focus->move(NavDirection::Right);
+        break;
+      case NavAction::Next:
+        focus->next();
+        break;
+      case NavAction::Previous:
+        focus->previous();
+        break;
+      case NavAction::Submit:
+        focus->submit();
+        break;
+    }
+  }
+  moves_.clear();
+}
+
 bool DeviceLayer::onEvent(Engine& engine, const SDL_Event& event) {
   Input* input = engine.service<Input>();
   if (input == nullptr) {
     return false;
+  }
+  navigation_.setActive(interfaceTakesKeys(situation(engine)));
+  if (navigation_.handle(event, moves_)) {
+    navigate(engine);
+    return true;  // the interface's key: not the game's
   }
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: {
@@ -85,6 +124,7 @@ bool DeviceLayer::onEvent(Engine& engine, const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         focused_ = false;
         mapper_.releaseAll(*input);
+        navigation_.releaseAll();
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         focused_ = true;
       }
@@ -124,6 +164,9 @@ void DeviceLayer::beforeFrame(Engine& engine, const WindowFrame& frame) {
   wasDialog_ = now.dialogOpen;
   capture(capture_.update(now), engine);
   mapper_.writeAxes(*input);
+  navigation_.setActive(interfaceTakesKeys(now));
+  navigation_.update(engine.time().unscaledDeltaTime, moves_);
+  navigate(engine);
 }
 
 }  // namespace rl

@@ -4,17 +4,21 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "frontend/FrontendLayer.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/input/MouseCapture.h"
+#include "frontend/input/NavigationKeys.h"
 
 namespace rl {
 
 /// The keyboard, the mouse and the game pads feeding the input kit through the binding
 /// table. Pads are opened as they are plugged in and closed as they go. The mouse is
 /// captured (relative mode, the cursor hidden) as `MouseCapture` decides; while a host
-/// screen is up (`dialogOpen`) nothing is held.
+/// screen is up (`dialogOpen`) nothing is held. While the interface takes the keys (the
+/// menus, a mission's pause and end panels) the navigation keys and pad buttons move the
+/// UI kit's focus and use the focused widget instead of reaching the game.
 class DeviceLayer : public FrontendLayer {
  public:
   DeviceLayer(Bindings bindings, std::function<bool()> dialogOpen);
@@ -28,9 +32,13 @@ class DeviceLayer : public FrontendLayer {
  private:
   MouseCapture::Situation situation(Engine& engine) const;
   void capture(bool on, Engine& engine);
+  /// The moves gathered so far carried out on the UI kit's focus.
+  void navigate(Engine& engine);
 
   InputMapper mapper_;
   MouseCapture capture_;
+  NavigationKeys navigation_;
+  std::vector<NavAction> moves_;
   std::function<bool()> dialogOpen_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   bool padsReady_ = false;
