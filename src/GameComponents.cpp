@@ -29,7 +29,12 @@
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
 #include "enemies/WeaponSpawn.h"
+#include "menu/LevelSelection.h"
 #include "menu/Loading.h"
+#include "menu/MM_Animation.h"
+#include "menu/MM_Setting.h"
+#include "menu/MM_manager.h"
+#include "menu/MenuInstantiate.h"
 #include "mission/ComputerDestroy.h"
 #include "mission/EPower.h"
 #include "mission/EnemyDeath.h"
@@ -93,6 +98,11 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Info>();
   registry.add<Typewriter>();
   registry.add<Loading>();
+  registry.add<MM_manager>();
+  registry.add<LevelSelection>();
+  registry.add<MM_Setting>();
+  registry.add<MM_Animation>();
+  registry.add<MenuInstantiate>();
   registry.add<MovePointout>();
   registry.add<snowman>();
   registry.add<EPower>();

@@ -73,6 +73,28 @@ bool readJson(const Json& j, bool& out, ReadContext& ctx) {
   return true;
 }
 
+bool readJson(const Json& j, std::vector<bool>& out, ReadContext& ctx) {
+  if (!j.is_array()) {
+    ctx.failHere("expected a list");
+    return false;
+  }
+  out.assign(j.size(), false);
+  for (size_t i = 0; i < j.size(); ++i) {
+    std::string index = "[";
+    index += std::to_string(i);
+    index += ']';
+    ctx.pushField(index);
+    bool value = false;
+    const bool ok = readJson(j[i], value, ctx);
+    ctx.popField();
+    if (!ok) {
+      return false;
+    }
+    out[i] = value;
+  }
+  return true;
+}
+
 bool readJson(const Json& j, int& out, ReadContext& ctx) {
   if (j.is_number_integer()) {
     const auto v = j.get<int64_t>();

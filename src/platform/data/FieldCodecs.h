@@ -4,7 +4,7 @@
 // runner's `print field`, and copied (with reference remapping) when a tree is spawned.
 // Supported field types: bool, int, float, double, std::string, enums (as numbers),
 // Vec2/Vec3/Vec4, Quat (Euler degrees), Color, Value, Ref<T>, structs with a
-// `fields(V&)` list, and std::vector of any of these.
+// `fields(V&)` list, and std::vector of any of these (std::vector<bool> included).
 
 #include <functional>
 #include <set>
@@ -112,6 +112,8 @@ bool readJson(const Json& j, Quat& out, ReadContext& ctx);
 bool readJson(const Json& j, Color& out, ReadContext& ctx);
 bool readJson(const Json& j, Value& out, ReadContext& ctx);
 bool readJson(const Json& j, MethodBinding& out, ReadContext& ctx);
+/// A list of switches (std::vector<bool> packs its elements, so it has a reader of its own).
+bool readJson(const Json& j, std::vector<bool>& out, ReadContext& ctx);
 
 /// Queues a reference by object path; `assign` stores the found target.
 void queueRef(const Json& j, ReadContext& ctx, std::string wanted,
@@ -296,6 +298,7 @@ void remapRefs(Ref<T>& r, const RefRemap& remap) {
     }
   }
 }
+inline void remapRefs(std::vector<bool>&, const RefRemap&) {}
 template <class T>
 void remapRefs(std::vector<T>& v, const RefRemap& remap) {
   for (auto& e : v) {

@@ -1,0 +1,7 @@
+#include "menu/MenuInstantiate.h"
+
+namespace rl {
+
+void MenuInstantiate::start() {}
+
+}  // namespace rl
