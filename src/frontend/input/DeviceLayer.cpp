@@ -165,6 +165,9 @@ void DeviceLayer::beforeFrame(Engine& engine, const WindowFrame& frame) {
   capture(capture_.update(now), engine);
   mapper_.writeAxes(*input);
   navigation_.setActive(interfaceTakesKeys(now));
+  if (UiFocus* focus = engine.service<UiFocus>()) {
+    focus->setSuspended(!navigation_.active());
+  }
   navigation_.update(engine.time().unscaledDeltaTime, moves_);
   navigate(engine);
 }

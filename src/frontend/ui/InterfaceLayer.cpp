@@ -232,7 +232,7 @@ void InterfaceLayer::draw(Engine& engine, const WindowFrame& frame) {
   const bool captured = SDL_GetRelativeMouseMode() == SDL_TRUE;
   const UiFocus* focus = engine.service<UiFocus>();
   const PointerLooks looks{captured ? nullptr : router_.hovered(), router_.pressed(),
-                           captured || focus == nullptr ? nullptr : focus->focused()};
+                           focus == nullptr ? nullptr : focus->shown()};
   drawer_.draw(engine, *ImGui::GetBackgroundDrawList(), scale_, looks);
   dialogs_.draw(*ImGui::GetForegroundDrawList(), fonts_, io.DisplaySize, scale_.pixelsPerUnit());
   ImGui::Render();

@@ -242,7 +242,7 @@ void UiFocus::clear() {
 }
 
 void UiFocus::refresh() {
-  if (!engaged_) {
+  if (!engaged_ || suspended_) {
     return;
   }
   if (Selectable* current = focused_.get(); current != nullptr && reachable(*current)) {

@@ -47,6 +47,13 @@ class UiFocus : public EngineService {
   /// The pointer took over: nothing is focused until the next navigation key.
   void clear();
 
+  /// While the game has the keys (a mission running), the focus is kept as it is but
+  /// neither checked each frame nor shown.
+  void setSuspended(bool suspended) { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
+  /// The widget to show as focused: the focus, unless suspended.
+  Selectable* shown() const { return suspended_ ? nullptr : focused(); }
+
   /// Brings a lost focus back onto the screen's first reachable widget.
   void refresh();
   void onLateUpdate(Engine&) override { refresh(); }
@@ -65,6 +72,7 @@ class UiFocus : public EngineService {
   Engine& engine_;
   Ref<Selectable> focused_;
   bool engaged_ = false;
+  bool suspended_ = false;
 };
 
 }  // namespace rl

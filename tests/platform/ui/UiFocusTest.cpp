@@ -241,5 +241,18 @@ TEST_F(Focus, AFocusWhosePanelSlidesOutComesBackToTheFirstWidgetOnTheScreen) {
   EXPECT_EQ(focusedName(), "B00");
 }
 
+TEST_F(Focus, WhileTheGameHasTheKeysTheFocusIsNeitherShownNorBroughtBack) {
+  focusOn("/Menu/Panel/InPanel");
+  focus().setSuspended(true);
+  EXPECT_EQ(focus().shown(), nullptr);
+  engine.find("/Menu/Panel")->setActive(false);
+  engine.frame();
+  EXPECT_EQ(focusedName(), "InPanel");
+  focus().setSuspended(false);
+  engine.frame();
+  EXPECT_EQ(focusedName(), "B00");
+  EXPECT_EQ(focus().shown(), focus().focused());
+}
+
 }  // namespace
 }  // namespace rl::test
