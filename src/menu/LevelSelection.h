@@ -5,7 +5,6 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Sequence.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -13,8 +12,6 @@
 #include "platform/ui/Toggle.h"
 
 namespace rl {
-
-class Prefs;
 
 /// A paged mission chooser with a vehicle chooser beside it: level numbers page by page
 /// with a lock badge on each level not yet unlocked, and vehicles bought with the screen's
@@ -144,6 +141,19 @@ class LevelSelection : public Component {
   void Level_nmbr(int levelnmbr) { static_cast<void>(levelnmbr); }
   void btn_leveltomainmenu() {}
   void btn_shoptomainmenu() {}
+
+ private:
+  /// The slider, the labels' numbers and the locks of page `portion_no`.
+  void showPage();
+  void showLock(int slot, bool shown);
+  /// The name, ratings, ownership and price of vehicle `carmodel`.
+  void showVehicle(bool steppedBack);
+  /// The play and buy buttons as `is_car_buyed` has them.
+  void showButtons();
+  void showRatings();
+  void showCoins(int coins);
+  void setPicture(const Ref<Image>& image, const std::vector<std::string>& pictures, size_t entry,
+                  const char* field);
 };
 
 }  // namespace rl

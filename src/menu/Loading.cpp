@@ -1,7 +1,9 @@
 #include "menu/Loading.h"
 
 #include <optional>
+#include <vector>
 
+#include "menu/MM_manager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -33,9 +35,7 @@ void Loading::LoadLevel(int levelname) {
 
   PlayerPref::LevelNo = levelname;
   PlayerPref::MissionNo = levelname;
-  const size_t slot = static_cast<size_t>(levelname - 1);
-  PlayerPref::Menu_Loading =
-      slot < levelSliders.size() && levelSliders[slot] ? levelSliders[slot] : loadingSlider;
+  PlayerPref::Menu_Loading = missionBar(levelname);
   // Taken as the catalogue holds them: the mission's notices translate them.
   PlayerPref::MissionTask = row->task;
   PlayerPref::MissionName = row->name;
@@ -51,6 +51,17 @@ void Loading::LoadLevel(int levelname) {
   is_open_scene = true;
   async = scenes.loadSceneAsync(levelname);
   PlayerPref::IsComeFromMenu = true;
+}
+
+Ref<Slider> Loading::missionBar(int levelname) const {
+  if (const MM_manager* menu = object().component<MM_manager>()) {
+    const std::vector<Ref<Slider>>& bars = menu->OBLevelselection.LoadingSlder;
+    const size_t slot = static_cast<size_t>(levelname - 1);
+    if (slot < bars.size() && bars[slot]) {
+      return bars[slot];
+    }
+  }
+  return loadingSlider;
 }
 
 void Loading::update() {

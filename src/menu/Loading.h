@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
@@ -25,9 +24,9 @@ class Loading : public Component {
   bool is_open_scene = false;
   /// The mission catalogue.
   Ref<AllMissionInfo> info;
-  /// The level list's progress bars, entry n − 1 for mission n, when the level list hands
-  /// them over; a mission without one loads behind `loadingPanel`'s `loadingSlider`.
-  std::vector<Ref<Slider>> levelSliders;
+  /// A mission loads behind its own entry's progress bar on the mission list (the menu
+  /// controller on this object builds them); one without loads behind `loadingPanel`'s
+  /// `loadingSlider`.
   Ref<SceneObject> loadingPanel;
   Ref<Slider> loadingSlider;
 
@@ -35,7 +34,6 @@ class Loading : public Component {
   void fields(V& v) {
     v("is_open_scene", is_open_scene);
     v("info", info);
-    v("levelSliders", levelSliders);
     v("loadingPanel", loadingPanel);
     v("loadingSlider", loadingSlider);
   }
@@ -50,6 +48,10 @@ class Loading : public Component {
   void LoadLevel(int levelname);
   /// The progress bar follows the load.
   void update() override;
+
+ private:
+  /// The bar mission `levelname` loads behind.
+  Ref<Slider> missionBar(int levelname) const;
 };
 
 }  // namespace rl

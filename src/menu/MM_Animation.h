@@ -85,7 +85,8 @@ class MM_Animation : public Component {
 
   /// The menu runs its own transitions: the kit's automatic play goes off.
   void awake() override;
-  /// The main panel slides in and the canvas takes taps.
+  /// Readies the settings on the settings panel, then the main panel slides in and the
+  /// canvas takes taps.
   void start() override;
   /// The back key, when let go, leads back from the open panel.
   void update() override;
@@ -114,10 +115,15 @@ class MM_Animation : public Component {
   static bool holdsBackKey(const Engine& engine);
 
  private:
-  void leaveMenuFor(PanelSlide* panel, const char* opened);
-  void returnToMenu(PanelSlide* panel);
-  void slideIn(PanelSlide* panel);
-  void slideOut(PanelSlide* panel);
+  /// The main panel goes, `panel` (the field named `field`) comes, and `opened` is open.
+  void leaveMenuFor(const Ref<PanelSlide>& panel, const char* field, const char* opened);
+  /// The main panel comes back, `panel` goes.
+  void returnToMenu(const Ref<PanelSlide>& panel, const char* field);
+  void slideIn(const Ref<PanelSlide>& panel, const char* field);
+  void slideOut(const Ref<PanelSlide>& panel, const char* field);
+  PanelSlide* panelOrWarn(const Ref<PanelSlide>& panel, const char* field) const;
+  void showFire();
+  void hideShopStage();
 
   /// Frame in which the back key last led back to the main panel.
   uint64_t backKeyFrame_ = UINT64_MAX;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -57,9 +58,13 @@ class MM_Setting : public Component {
     m("defaultsetting", &MM_Setting::defaultsetting);
   }
 
+  /// Gets ready, unless the menu has readied it already.
+  void start() override;
   /// Collects the sound objects, listens to the switches and the slider, then applies the
   /// stored settings (so a stored value that differs from a switch runs its handler too).
-  void start() override;
+  /// Runs once: the menu calls it as it starts, since the settings panel waits off-screen,
+  /// switched off, until it is opened, and the missions need the settings before that.
+  void getReady();
 
   /// The sound switch changed.
   void Sound(bool value);
@@ -74,6 +79,16 @@ class MM_Setting : public Component {
   /// Applies the stored settings to the switches, the record and the engine, writing the
   /// first-run values when there are none.
   void defaultsetting();
+
+ private:
+  void setSwitch(const Ref<Toggle>& toggle, bool on);
+  void showBackground(const Ref<Toggle>& toggle, bool shown);
+  /// Every collected sound object at full loudness ("Fire" ones quieter), or all silent.
+  void setSoundVolumes(bool on);
+  void setQualityLevel(int level);
+  void store(const std::string& key, bool on);
+
+  bool ready_ = false;
 };
 
 }  // namespace rl

@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "state/AllMissionInfo.h"
 
 namespace rl {
 
-class AllMissionInfo;
-class AudioSource;
-class Image;
 class Prefs;
-class Slider;
-class Text;
 struct StateRecord;
 
 /// The menu scene's controller, on the menu's root object: it builds the mission list when
@@ -433,6 +433,9 @@ class MM_manager : public Component {
   void ResetDoler();
   /// The statistics panel, read fresh from the store.
   void MenuToScore();
+  /// Seconds played as the statistics panel shows them: whole minutes, then the seconds
+  /// left over rounded, each at least two digits ("62:05"; 59.6 s reads "00:60").
+  static std::string playedTimeText(float seconds);
   /// Shares `body` (subject `GameName`) through the host.
   void ShareLink(std::string body);
   /// Pays out the quest whose entry is the object at `item` (a path from the top): its
@@ -489,6 +492,42 @@ class MM_manager : public Component {
 
  private:
   Prefs& prefs() const;
+  /// "MM_manager on /PATH" for log lines.
+  std::string where() const;
+  /// Cash and medals from the store into the game state record.
+  void reloadBalances();
+  /// Takes `amount` from a balance (cash or medals) when it holds that much: counts the
+  /// label `step` down, writes the key at once. False, with the lack-of-money window shown
+  /// and nothing charged, when the balance is short.
+  bool charge(int& balance, const std::string& key, int amount, const std::string& step);
+  void showLackOfMoney();
+  /// A pop of a balance label by the panel transitions on this object, when it has them.
+  void popLabel(const char* operation);
+
+  // Shop helpers.
+  int gunCount() const;
+  bool isGun(int gun, const char* operation) const;
+  bool ownsGun(int gun) const;
+  /// Upgrade level of a gun or of the open item (0..4; a stored value outside is logged and
+  /// read as the nearest end).
+  int gunLevel(int gun) const;
+  int itemLevel() const;
+  bool isItemOpen() const;
+  /// Entry `index` of a catalogue list, or null after one line naming the list.
+  const int* catalogue(const std::vector<int>& list, int index, const char* listName) const;
+  bool pricedInCash(int gun) const;
+  void markSelectors(bool primarySelected, bool secondarySelected);
+  void showLevelIndicator(int level);
+  void showUpgradePrice(int level);
+  /// Each gun's primary and secondary badge, for the carried guns only.
+  void showCarriedBadges();
+  /// The main stat sliders of a gun: base + stored bonus, and fully upgraded.
+  void showGunStats(int gun);
+  void showShopBalances();
+  /// Asks for a rewarded video that grants one grenade or armour, once.
+  void requestVideoItem(bool grenade);
+  /// Carries gun `Gun_Num` as the primary (`asPrimary`) or the secondary.
+  void carry(bool asPrimary);
 };
 
 }  // namespace rl

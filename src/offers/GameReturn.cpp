@@ -1,5 +1,6 @@
 #include "offers/GameReturn.h"
 
+#include "menu/MM_Animation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
@@ -37,6 +38,9 @@ void GameReturn::update() {
   const Input* input = engine().service<Input>();
   if (input == nullptr || !input->getKeyDown(Key::Escape)) {
     return;
+  }
+  if (MM_Animation::holdsBackKey(engine())) {
+    return;  // the menu leads back from an open panel; this press is not a step to quitting
   }
   if (isColos) {
     quitGame();

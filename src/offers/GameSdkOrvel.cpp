@@ -104,6 +104,11 @@ void GameSdkOrvel::showVideoAds(const std::string& key, std::function<void()> ca
   callHost("showRewardVideo");
 }
 
+void GameSdkOrvel::shareText(const std::string& subject, const std::string& body) {
+  Log::info("分享:{}", subject);
+  callHost("share", {body, subject});
+}
+
 void GameSdkOrvel::showInterstitial(int randomNum) {
   Log::info("显示插页广告");
   callHost("showInterstitial", {randomNum});

@@ -100,6 +100,8 @@ class GameSdkOrvel : public Component {
   void openMoreGames();
   void openReteGame();
   void showGameMessage(const std::string& msg);
+  /// Opens the host's share sheet with `body` as the text and `subject` as its subject.
+  void shareText(const std::string& subject, const std::string& body);
 
   // ---- handled here, never reaching the host ----
   void setBannerFull(bool isFull);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menu/MM_manager.h"
 #include "mission/BriefingFixture.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Slider.h"
@@ -48,14 +49,16 @@ TEST_F(LoadingTest, AChosenMissionIsRecordedFromTheCatalogueAndLoadsBehindThePro
   EXPECT_EQ(engine.scenes().activeScene().name, "Mission2");
 }
 
-TEST_F(LoadingTest, TheLevelListsOwnBarIsUsedOnceItIsHandedOver) {
-  SceneObject& bar = engine.createObject("LevelBar3");
-  Slider& levelBar = bar.addComponent<Slider>();
-  bar.setActive(false);
-  loader().levelSliders = {nullptr, nullptr, &levelBar};
+// The loader sits on the menu's root beside the menu controller: once the menu has started
+// and built its mission list, a chosen mission loads behind that entry's own bar.
+TEST_F(LoadingTest, OnceTheMenuHasStartedTheChosenEntrysOwnBarShowsTheLoad) {
+  EXPECT_EQ(loader().object().component<MM_manager>(), engine.findComponent<MM_manager>());
+  engine.frame();
+  Slider& entryBar = *object("/MenuCanvas/LevelSelection/List/Mission3/Slider").component<Slider>();
+  EXPECT_FALSE(entryBar.object().activeSelf()) << "hidden until its mission is chosen";
   loader().LoadLevel(3);
-  EXPECT_EQ(PlayerPref::Menu_Loading.get(), &levelBar);
-  EXPECT_TRUE(bar.activeSelf());
+  EXPECT_EQ(PlayerPref::Menu_Loading.get(), &entryBar);
+  EXPECT_TRUE(entryBar.object().activeSelf());
   EXPECT_FALSE(object("/Loader/LoadingPanel").activeSelf());
 }
 

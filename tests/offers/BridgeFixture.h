@@ -20,6 +20,7 @@
 namespace rl::test {
 
 /// An engine on the game's own data with the host line, the controls and the widgets,
+/// what the menu's shop stage and sounds are made of (render, sound and animation data),
 /// and the game's components (the string tables' too: the menu's title is translated).
 /// Log lines are captured so a test can check the bridge's log texts.
 class BridgeFixture : public ::testing::Test {
@@ -31,6 +32,9 @@ class BridgeFixture : public ::testing::Test {
       installHost(engine, options);
     }
     installUi(engine, options);
+    installRender(engine, options);
+    installAudio(engine, options);
+    installAnimation(engine, options);
     registerGameComponents(engine.registry());
     registerTextComponents(engine.registry());
     engine.registry().add<DemoTicker>();

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,9 @@ enum class NavAction { Up, Down, Left, Right, Next, Previous, Submit };
 /// back", "move left", "move right", "sprint" or "back" (the back key); a key or pad button
 /// may also carry one of the interface's "navigate up", "navigate down", "navigate left",
 /// "navigate right", "navigate next" (backwards with Shift held), "navigate previous" and
-/// "submit", alone or with a game action in a list (["Jump", "submit"]). An entry replaces
-/// both of the key's actions; an empty text or list unbinds the key. Keys are physical
+/// "submit", alone or with a game action in a list (["Jump", "submit"]). An entry changes
+/// what it names (a game action the key's game action, an interface action its interface
+/// action); an empty text or list unbinds the key from both. Keys are physical
 /// positions (scan codes), so W A S D stay in place on any keyboard layout.
 struct Bindings {
   std::map<SDL_Scancode, BoundAction> keys;
@@ -66,6 +68,18 @@ struct Bindings {
   /// entry naming an unknown key, button or action is left out with one warning naming it.
   bool apply(std::string_view text, const std::string& source, std::string_view ifRefused);
 
+  /// The key, mouse and pad sections as the file writes them, entry by entry; the
+  /// "settings" numbers are left out.
+  std::string tablesText() const;
+  /// The action of that name, or nothing for a name the table cannot hold.
+  static std::optional<BoundAction> actionNamed(std::string_view name);
+  /// The name an action has in the file ("move forward", "Reload").
+  static std::string actionName(const BoundAction& action);
+  /// The file's name of a mouse button ("left"); empty for a button it has no name for.
+  static std::string mouseButtonName(Uint8 button);
+
+  /// The game's own table, `dataRoot/input/bindings.json`.
+  static Bindings loadGame(const std::filesystem::path& dataRoot);
   /// The game's table from `dataRoot/input/bindings.json`, changed by
   /// `saveDir/bindings.json` when the player has one. A player's file that does not parse
   /// is named in one warning and the game's table is used as it is.

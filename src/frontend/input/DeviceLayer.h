@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "frontend/FrontendLayer.h"
+#include "frontend/input/BindingEditor.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/input/MouseCapture.h"
 #include "frontend/input/NavigationKeys.h"
@@ -16,12 +18,13 @@ namespace rl {
 /// The keyboard, the mouse and the game pads feeding the input kit through the binding
 /// table. Pads are opened as they are plugged in and closed as they go. The mouse is
 /// captured (relative mode, the cursor hidden) as `MouseCapture` decides; while a host
-/// screen is up (`dialogOpen`) nothing is held. While the interface takes the keys (the
-/// menus, a mission's pause and end panels) the navigation keys and pad buttons move the
-/// UI kit's focus and use the focused widget instead of reaching the game.
+/// screen is up (`dialogOpen`) nothing is held. The table is the editor's, as the settings
+/// panel changes it; the look is inverted as the desktop settings say. While the interface
+/// takes the keys (the menus, a mission's pause and end panels) the navigation keys and pad
+/// buttons move the UI kit's focus and use the focused widget instead of reaching the game.
 class DeviceLayer : public FrontendLayer {
  public:
-  DeviceLayer(Bindings bindings, std::function<bool()> dialogOpen);
+  DeviceLayer(std::shared_ptr<BindingEditor> editor, std::function<bool()> dialogOpen);
   ~DeviceLayer() override;
   DeviceLayer(const DeviceLayer&) = delete;
   DeviceLayer& operator=(const DeviceLayer&) = delete;
@@ -35,6 +38,8 @@ class DeviceLayer : public FrontendLayer {
   /// The moves gathered so far carried out on the UI kit's focus.
   void navigate(Engine& engine);
 
+  std::shared_ptr<BindingEditor> editor_;
+  int appliedRevision_ = 0;
   InputMapper mapper_;
   MouseCapture capture_;
   NavigationKeys navigation_;

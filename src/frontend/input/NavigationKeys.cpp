@@ -20,12 +20,18 @@ bool interfaceTakesKeys(const MouseCapture::Situation& now) {
   return !(now.inMission && now.timeRuns) && !now.dialogOpen && now.focused;
 }
 
-NavigationKeys::NavigationKeys(const Bindings& bindings)
-    : keys_(bindings.navigationKeys),
-      padButtons_(bindings.navigationPadButtons),
-      stickThreshold_(bindings.navigationStick),
-      repeatDelay_(bindings.navigationRepeatDelay),
-      repeatInterval_(bindings.navigationRepeatInterval) {}
+NavigationKeys::NavigationKeys(const Bindings& bindings) {
+  setBindings(bindings);
+}
+
+void NavigationKeys::setBindings(const Bindings& bindings) {
+  keys_ = bindings.navigationKeys;
+  padButtons_ = bindings.navigationPadButtons;
+  stickThreshold_ = bindings.navigationStick;
+  repeatDelay_ = bindings.navigationRepeatDelay;
+  repeatInterval_ = bindings.navigationRepeatInterval;
+  releaseAll();
+}
 
 void NavigationKeys::setActive(bool active) {
   if (active == active_) {

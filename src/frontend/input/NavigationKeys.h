@@ -27,6 +27,8 @@ bool interfaceTakesKeys(const MouseCapture::Situation& now);
 class NavigationKeys {
  public:
   explicit NavigationKeys(const Bindings& bindings);
+  /// A changed table: what was held is let go.
+  void setBindings(const Bindings& bindings);
 
   /// Whether the interface takes the keys now. Switching off forgets what was held.
   void setActive(bool active);
@@ -55,9 +57,9 @@ class NavigationKeys {
 
   std::map<SDL_Scancode, NavAction> keys_;
   std::map<SDL_GameControllerButton, NavAction> padButtons_;
-  float stickThreshold_;
-  float repeatDelay_;
-  float repeatInterval_;
+  float stickThreshold_ = 0.5f;
+  float repeatDelay_ = 0.4f;
+  float repeatInterval_ = 0.12f;
   bool active_ = false;
 
   std::map<Holder, NavAction> held_;

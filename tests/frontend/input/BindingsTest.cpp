@@ -149,7 +149,8 @@ TEST_F(PlayerBindings, EachBadEntryIsOneLineAndTheRestApplies) {
 }
 
 TEST_F(PlayerBindings, AnEntryGivesAKeyAGameActionAnInterfaceActionOrBoth) {
-  write(R"({"keys": {"K": ["Reload", "submit"], "Space": "Jump", "Return": "", "U": "navigate up"},
+  write(R"({"keys": {"K": ["Reload", "submit"], "Space": "Jump", "Return": "", "U": "navigate up",
+                     "Up": "Crouch"},
             "padButtons": {"b": ["Crouch", "submit"], "a": []}})");
   LogCapture log;
   const Bindings b = Bindings::load(RIDGELINE_DATA_ROOT, dir);
@@ -157,8 +158,11 @@ TEST_F(PlayerBindings, AnEntryGivesAKeyAGameActionAnInterfaceActionOrBoth) {
   EXPECT_EQ(b.keys.at(SDL_SCANCODE_K), button("Reload"));
   EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_K), NavAction::Submit);
   EXPECT_EQ(b.keys.at(SDL_SCANCODE_SPACE), button("Jump"));
-  EXPECT_FALSE(b.navigationKeys.contains(SDL_SCANCODE_SPACE)) << "the entry replaces both";
+  EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_SPACE), NavAction::Submit)
+      << "a game action leaves the key's interface action";
   EXPECT_FALSE(b.navigationKeys.contains(SDL_SCANCODE_RETURN)) << "an empty action unbinds";
+  EXPECT_EQ(b.keys.at(SDL_SCANCODE_UP), button("Crouch")) << "an arrow given a game action too";
+  EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_UP), NavAction::Up);
   EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_U), NavAction::Up);
   EXPECT_FALSE(b.keys.contains(SDL_SCANCODE_U));
   EXPECT_EQ(b.padButtons.at(SDL_CONTROLLER_BUTTON_B), button("Crouch"));

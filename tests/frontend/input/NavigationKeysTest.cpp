@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "frontend/input/BindingEditor.h"
 #include "frontend/input/Bindings.h"
 #include "frontend/input/DeviceLayer.h"
 #include "platform/PlatformModules.h"
@@ -241,7 +243,9 @@ TEST_F(DeviceLayerNavigation, SpaceUsesTheFocusedButtonUnlessAMissionRuns) {
     SCOPED_TRACE(c.where);
     loadAs(c.buildIndex);
     engine.time().timeScale = c.timeScale;
-    DeviceLayer layer(Bindings::load(RIDGELINE_DATA_ROOT, {}), [] { return false; });
+    DeviceLayer layer(std::make_shared<BindingEditor>(Bindings::loadGame(RIDGELINE_DATA_ROOT),
+                                                      Bindings::load(RIDGELINE_DATA_ROOT, {})),
+                      [] { return false; });
     layer.onEvent(engine, key(SDL_SCANCODE_DOWN, true));  // shows the focus
     layer.onEvent(engine, key(SDL_SCANCODE_DOWN, false));
     EXPECT_TRUE(layer.onEvent(engine, key(SDL_SCANCODE_SPACE, true)));
