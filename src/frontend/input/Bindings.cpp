@@ -4,6 +4,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -27,6 +28,17 @@ const std::map<std::string, Kind, std::less<>>& ownActions() {
   return own;
 }
 
+std::optional<NavAction> navigationNamed(std::string_view name) {
+  static const std::map<std::string_view, NavAction> names = {
+      {"navigate up", NavAction::Up},     {"navigate down", NavAction::Down},
+      {"navigate left", NavAction::Left}, {"navigate right", NavAction::Right},
+      {"navigate next", NavAction::Next}, {"navigate previous", NavAction::Previous},
+      {"submit", NavAction::Submit},
+  };
+  auto it = names.find(name);
+  return it == names.end() ? std::nullopt : std::optional<NavAction>(it->second);
+}
+
 const std::map<std::string_view, Uint8>& mouseButtonNames() {
   static const std::map<std::string_view, Uint8> names = {
       {"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT},
@@ -41,10 +53,12 @@ std::optional<Uint8> mouseButtonNamed(std::string_view name) {
 }
 
 /// Reads one section of device names to actions. `device` turns a name into the device's
-/// code or nothing.
+/// code or nothing. A section without a navigation table (the mouse's) takes no
+/// navigation actions.
 template <class Code, class Device>
 void readSection(const Json& doc, const char* section, const std::string& source,
-                 std::map<Code, BoundAction>& table, Device device) {
+                 std::map<Code, BoundAction>& table, std::map<Code, NavAction>* navigation,
+                 Device device) {
   const auto it = doc.find(section);
   if (it == doc.end()) {
     return;
@@ -60,24 +74,67 @@ void readSection(const Json& doc, const char* section, const std::string& source
       Log::warning("{}: {}.\"{}\" is not a name this game knows; left out", source, section, name);
       continue;
     }
-    if (!value.is_string()) {
-      Log::warning("{}: {}.\"{}\" must be an action's name; left out", source, section, name);
+    std::vector<std::string> actions;
+    bool wellFormed = value.is_string() || value.is_array();
+    if (value.is_string()) {
+      if (!value.template get<std::string>().empty()) {
+        actions.push_back(value.template get<std::string>());
+      }
+    } else if (value.is_array()) {
+      for (const Json& entry : value) {
+        wellFormed = wellFormed && entry.is_string();
+        if (entry.is_string()) {
+          actions.push_back(entry.template get<std::string>());
+        }
+      }
+    }
+    if (!wellFormed) {
+      Log::warning("{}: {}.\"{}\" must be an action's name or a list of them; left out", source,
+                   section, name);
       continue;
     }
-    const std::string action = value.template get<std::string>();
-    if (action.empty()) {
+    std::optional<BoundAction> game;
+    std::optional<NavAction> nav;
+    bool understood = true;
+    for (const std::string& action : actions) {
+      if (const std::optional<NavAction> n = navigationNamed(action); n && navigation != nullptr) {
+        understood = understood && !nav;
+        nav = n;
+      } else if (const std::optional<BoundAction> bound = Bindings::actionNamed(action)) {
+        understood = understood && !game;
+        game = bound;
+      } else {
+        Log::warning(
+            "{}: {}.\"{}\": \"{}\" is neither a control of the game nor a front-end action; "
+            "left out",
+            source, section, name, action);
+        understood = false;
+        break;
+      }
+    }
+    if (!understood) {
+      if (actions.size() > 1) {
+        Log::warning(
+            "{}: {}.\"{}\" may hold one game action and one interface action at most; left "
+            "out",
+            source, section, name);
+      }
+      continue;
+    }
+    // An entry changes what it names: a game action the key's game action, an interface
+    // action its interface action; nothing at all unbinds both.
+    if (actions.empty()) {
       table.erase(*code);
-      continue;
+      if (navigation != nullptr) {
+        navigation->erase(*code);
+      }
     }
-    const std::optional<BoundAction> bound = Bindings::actionNamed(action);
-    if (!bound) {
-      Log::warning(
-          "{}: {}.\"{}\": \"{}\" is neither a control of the game nor a front-end action; "
-          "left out",
-          source, section, name, action);
-      continue;
+    if (game) {
+      table[*code] = *game;
     }
-    table[*code] = *bound;
+    if (nav) {
+      (*navigation)[*code] = *nav;
+    }
   }
 }
 
@@ -163,15 +220,17 @@ bool Bindings::apply(std::string_view text, const std::string& source, std::stri
     Log::warning("{}: does not parse as a JSON object of binding tables; {}", source, ifRefused);
     return false;
   }
-  readSection(
-      doc, "keys", source, keys, [](const std::string& name) -> std::optional<SDL_Scancode> {
-        const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-        return code == SDL_SCANCODE_UNKNOWN ? std::nullopt : std::optional<SDL_Scancode>(code);
-      });
+  readSection(doc, "keys", source, keys, &navigationKeys,
+              [](const std::string& name) -> std::optional<SDL_Scancode> {
+                const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+                return code == SDL_SCANCODE_UNKNOWN ? std::nullopt
+                                                    : std::optional<SDL_Scancode>(code);
+              });
   readSection(doc, "mouseButtons", source, mouseButtons,
+              static_cast<std::map<Uint8, NavAction>*>(nullptr),
               [](const std::string& name) { return mouseButtonNamed(name); });
   readSection(
-      doc, "padButtons", source, padButtons,
+      doc, "padButtons", source, padButtons, &navigationPadButtons,
       [](const std::string& name) -> std::optional<SDL_GameControllerButton> {
         const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(name.c_str());
         return b == SDL_CONTROLLER_BUTTON_INVALID ? std::nullopt
@@ -185,6 +244,9 @@ bool Bindings::apply(std::string_view text, const std::string& source, std::stri
       readSetting(*it, "mouseSensitivity", 0, 100, source, mouseSensitivity);
       readSetting(*it, "wheelStep", 0, 100, source, wheelStep);
       readSetting(*it, "stickDeadZone", 0, 0.95f, source, stickDeadZone);
+      readSetting(*it, "navigationStick", 0.05f, 1, source, navigationStick);
+      readSetting(*it, "navigationRepeatDelay", 0.05f, 10, source, navigationRepeatDelay);
+      readSetting(*it, "navigationRepeatInterval", 0.02f, 10, source, navigationRepeatInterval);
     }
   }
   return true;

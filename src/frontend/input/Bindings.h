@@ -21,6 +21,11 @@ struct BoundAction {
   bool operator==(const BoundAction&) const = default;
 };
 
+/// What a key or pad button does to the interface while it takes the keys (in the menus,
+/// and in a mission while a pause or end panel is up): move the focus, or use the focused
+/// widget.
+enum class NavAction { Up, Down, Left, Right, Next, Previous, Submit };
+
 /// The table from devices to the game's controls, as `data/input/bindings.json` gives it
 /// and a player's own `bindings.json` in the save folder changes it.
 ///
@@ -28,13 +33,19 @@ struct BoundAction {
 /// "Space", to an action), "mouseButtons" ("left", "right", "middle", "x1", "x2"),
 /// "padButtons" (SDL's game-controller names, "a", "leftshoulder", "start") and "settings"
 /// (numbers). An action is one of the input kit's button names or "move forward", "move
-/// back", "move left", "move right", "sprint" or "back" (the back key); an empty text
-/// unbinds the key. Keys are physical positions (scan codes), so W A S D stay in place on
-/// any keyboard layout.
+/// back", "move left", "move right", "sprint" or "back" (the back key); a key or pad button
+/// may also carry one of the interface's "navigate up", "navigate down", "navigate left",
+/// "navigate right", "navigate next" (backwards with Shift held), "navigate previous" and
+/// "submit", alone or with a game action in a list (["Jump", "submit"]). An entry changes
+/// what it names (a game action the key's game action, an interface action its interface
+/// action); an empty text or list unbinds the key from both. Keys are physical
+/// positions (scan codes), so W A S D stay in place on any keyboard layout.
 struct Bindings {
   std::map<SDL_Scancode, BoundAction> keys;
   std::map<Uint8, BoundAction> mouseButtons;
   std::map<SDL_GameControllerButton, BoundAction> padButtons;
+  std::map<SDL_Scancode, NavAction> navigationKeys;
+  std::map<SDL_GameControllerButton, NavAction> navigationPadButtons;
 
   /// Keyboard stick deflection while walking; holding sprint gives the full stick.
   float walkStick = 0.5f;
@@ -44,6 +55,12 @@ struct Bindings {
   float wheelStep = 0.1f;
   /// Share of a pad stick's travel that counts as centred.
   float stickDeadZone = 0.2f;
+  /// Share of the left stick's travel past which it moves the interface's focus.
+  float navigationStick = 0.5f;
+  /// A held navigation key or stick moves again after this many seconds, then at every
+  /// interval.
+  float navigationRepeatDelay = 0.4f;
+  float navigationRepeatInterval = 0.12f;
 
   /// Reads a table's text into this one: each entry replaces the one for the same key or
   /// button. A document that does not parse leaves the table as it was and gives false,

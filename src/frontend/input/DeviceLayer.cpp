@@ -5,6 +5,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/DesktopSettings.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiFocus.h"
 
 namespace rl {
 
@@ -12,6 +13,7 @@ DeviceLayer::DeviceLayer(std::shared_ptr<BindingEditor> editor, std::function<bo
     : editor_(std::move(editor)),
       appliedRevision_(editor_->revision()),
       mapper_(editor_->table()),
+      navigation_(editor_->table()),
       dialogOpen_(std::move(dialogOpen)) {
   // Pads already plugged in arrive as "added" events once the subsystem starts.
   padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -54,10 +56,48 @@ void DeviceLayer::capture(bool on, Engine& engine) {
   }
 }
 
+void DeviceLayer::navigate(Engine& engine) {
+  UiFocus* focus = engine.service<UiFocus>();
+  for (const NavAction move : moves_) {
+    if (focus == nullptr) {
+      break;
+    }
+    switch (move) {
+      case NavAction::Up:
+        focus->move(NavDirection::Up);
+        break;
+      case NavAction::Down:
+        focus->move(NavDirection::Down);
+        break;
+      case NavAction::Left:
+        focus->move(NavDirection::Left);
+        break;
+      case NavAction::Right:
+        focus->move(NavDirection::Right);
+        break;
+      case NavAction::Next:
+        focus->next();
+        break;
+      case NavAction::Previous:
+        focus->previous();
+        break;
+      case NavAction::Submit:
+        focus->submit();
+        break;
+    }
+  }
+  moves_.clear();
+}
+
 bool DeviceLayer::onEvent(Engine& engine, const SDL_Event& event) {
   Input* input = engine.service<Input>();
   if (input == nullptr) {
     return false;
+  }
+  navigation_.setActive(interfaceTakesKeys(situation(engine)));
+  if (navigation_.handle(event, moves_)) {
+    navigate(engine);
+    return true;  // the interface's key: not the game's
   }
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: {
@@ -89,6 +129,7 @@ bool DeviceLayer::onEvent(Engine& engine, const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         focused_ = false;
         mapper_.releaseAll(*input);
+        navigation_.releaseAll();
       } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         focused_ = true;
       }
@@ -128,6 +169,7 @@ void DeviceLayer::beforeFrame(Engine& engine, const WindowFrame& frame) {
   if (editor_->revision() != appliedRevision_) {
     appliedRevision_ = editor_->revision();
     mapper_.setBindings(editor_->table(), *input);
+    navigation_.setBindings(editor_->table());
   }
   const MouseCapture::Situation now = situation(engine);
   if (now.dialogOpen && !wasDialog_) {
@@ -136,6 +178,12 @@ void DeviceLayer::beforeFrame(Engine& engine, const WindowFrame& frame) {
   wasDialog_ = now.dialogOpen;
   capture(capture_.update(now), engine);
   mapper_.writeAxes(*input);
+  navigation_.setActive(interfaceTakesKeys(now));
+  if (UiFocus* focus = engine.service<UiFocus>()) {
+    focus->setSuspended(!navigation_.active());
+  }
+  navigation_.update(engine.time().unscaledDeltaTime, moves_);
+  navigate(engine);
 }
 
 }  // namespace rl

@@ -5,11 +5,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "frontend/FrontendLayer.h"
 #include "frontend/input/BindingEditor.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/input/MouseCapture.h"
+#include "frontend/input/NavigationKeys.h"
 
 namespace rl {
 
@@ -17,7 +19,9 @@ namespace rl {
 /// table. Pads are opened as they are plugged in and closed as they go. The mouse is
 /// captured (relative mode, the cursor hidden) as `MouseCapture` decides; while a host
 /// screen is up (`dialogOpen`) nothing is held. The table is the editor's, as the settings
-/// panel changes it; the look is inverted as the desktop settings say.
+/// panel changes it; the look is inverted as the desktop settings say. While the interface
+/// takes the keys (the menus, a mission's pause and end panels) the navigation keys and pad
+/// buttons move the UI kit's focus and use the focused widget instead of reaching the game.
 class DeviceLayer : public FrontendLayer {
  public:
   DeviceLayer(std::shared_ptr<BindingEditor> editor, std::function<bool()> dialogOpen);
@@ -31,11 +35,15 @@ class DeviceLayer : public FrontendLayer {
  private:
   MouseCapture::Situation situation(Engine& engine) const;
   void capture(bool on, Engine& engine);
+  /// The moves gathered so far carried out on the UI kit's focus.
+  void navigate(Engine& engine);
 
   std::shared_ptr<BindingEditor> editor_;
   int appliedRevision_ = 0;
   InputMapper mapper_;
   MouseCapture capture_;
+  NavigationKeys navigation_;
+  std::vector<NavAction> moves_;
   std::function<bool()> dialogOpen_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   bool padsReady_ = false;

@@ -94,7 +94,7 @@ Color CanvasDrawer::tint(const Selectable* widget, const PointerLooks& looks, Co
     c.a *= style_.disabledFade;
   } else if (widget == looks.pressed) {
     c = scaled(c, style_.pressedDarken);
-  } else if (widget == looks.hovered) {
+  } else if (widget == looks.hovered || widget == looks.focused) {
     const float t = style_.hoverLighten;
     c = Color{c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
   }
@@ -109,6 +109,8 @@ void CanvasDrawer::drawObject(const SceneObject& object, bool isRoot, ImDrawList
   if (!isRoot && object.component<Canvas>() != nullptr) {
     return;  // drawn on its own, by its own order
   }
+  const Selectable* ringed = nullptr;
+  ImVec2 ringTl, ringBr;
   if (const RectTransform* rect = object.component<RectTransform>()) {
     ImVec2 tl, br;
     {
@@ -120,6 +122,11 @@ void CanvasDrawer::drawObject(const SceneObject& object, bool isRoot, ImDrawList
     const Selectable* widget = object.component<Selectable>();
     if (widget != nullptr && !widget->enabled()) {
       widget = nullptr;
+    }
+    if (widget != nullptr && widget == looks.focused) {
+      ringed = widget;
+      ringTl = tl;
+      ringBr = br;
     }
     if (const Image* image = object.component<Image>(); image != nullptr && image->enabled()) {
       const ImTextureID texture = sprites_ ? sprites_(image->sprite) : nullptr;
@@ -146,6 +153,22 @@ void CanvasDrawer::drawObject(const SceneObject& object, bool isRoot, ImDrawList
   for (const Transform* child : object.transform().children()) {
     drawObject(child->object(), false, list, scale, looks);
   }
+  if (ringed != nullptr) {
+    drawFocusRing(list, ringTl, ringBr, scale.pixelsPerUnit());
+  }
+}
+
+void CanvasDrawer::drawFocusRing(ImDrawList& list, ImVec2 tl, ImVec2 br, float unit) const {
+  const float gap = style_.focusGap * unit;
+  const float ring = std::max(1.0f, style_.focusRingWidth * unit);
+  const float rim = std::max(1.0f, style_.focusRimWidth * unit);
+  // The ring's middle line stands `gap` plus half its width outside the widget.
+  const float out = gap + ring / 2;
+  const ImVec2 a{tl.x - out, tl.y - out};
+  const ImVec2 b{br.x + out, br.y + out};
+  const float rounding = ring;
+  list.AddRect(a, b, toImColour(style_.focusRim), rounding, ImDrawFlags_None, ring + 2 * rim);
+  list.AddRect(a, b, toImColour(style_.focusRing), rounding, ImDrawFlags_None, ring);
 }
 
 void CanvasDrawer::drawPicture(ImDrawList& list, ImVec2 tl, ImVec2 br, ImTextureID texture,

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiService.h"
 
 namespace rl {
@@ -126,6 +127,9 @@ bool InterfaceLayer::onEvent(Engine& engine, const SDL_Event& event) {
           return true;
         }
         mouseDown_ = router_.down(engine, PointerRouter::kMouse, layoutOf(p));
+        if (UiFocus* focus = engine.service<UiFocus>(); focus != nullptr && mouseDown_) {
+          focus->clear();  // the mouse player sees no focus ring
+        }
         return mouseDown_;
       }
       const bool wasOurs = router_.up(engine, PointerRouter::kMouse, layoutOf(p));
@@ -226,7 +230,9 @@ void InterfaceLayer::draw(Engine& engine, const WindowFrame& frame) {
   ImGui::NewFrame();
   // A captured mouse points at nothing on the screen.
   const bool captured = SDL_GetRelativeMouseMode() == SDL_TRUE;
-  const PointerLooks looks{captured ? nullptr : router_.hovered(), router_.pressed()};
+  const UiFocus* focus = engine.service<UiFocus>();
+  const PointerLooks looks{captured ? nullptr : router_.hovered(), router_.pressed(),
+                           focus == nullptr ? nullptr : focus->shown()};
   drawer_.draw(engine, *ImGui::GetBackgroundDrawList(), scale_, looks);
   dialogs_.draw(*ImGui::GetForegroundDrawList(), fonts_, io.DisplaySize, scale_.pixelsPerUnit());
   ImGui::Render();

@@ -16,6 +16,7 @@ class Button : public Selectable {
   void fields(V& v) {
     v("interactable", interactable_);
     v("onClick", onClick.bindings);
+    navigationFields(v);
   }
 
   /// A player's tap. Does nothing (and returns false) when the button cannot be used.

@@ -22,6 +22,7 @@ class Slider : public Selectable {
     v("value", value_);
     v("interactable", interactable_);
     v("onValueChanged", onValueChanged.bindings);
+    navigationFields(v);
   }
 
   /// Puts a loaded value inside the range (without reporting) and names a bad range.

@@ -18,6 +18,7 @@ class Toggle : public Selectable {
     v("isOn", isOn_);
     v("interactable", interactable_);
     v("onValueChanged", onValueChanged.bindings);
+    navigationFields(v);
   }
 
   bool isOn() const { return isOn_; }

@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Tweens.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiService.h"
 
 namespace rl {
@@ -26,6 +27,7 @@ void installUi(Engine& engine, const PlatformOptions& options) {
   registry.add<PanelSlide>();
   engine.addService<UiService>(engine);
   engine.addService<Tweens>(engine);
+  engine.addService<UiFocus>(engine);
 }
 
 }  // namespace rl

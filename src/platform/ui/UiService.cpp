@@ -42,15 +42,26 @@ void findTopmost(const SceneObject& o, const Vec2& point, const Vec2& screen, bo
 
 }  // namespace
 
-SceneObject* UiService::objectAt(const Vec2& point) const {
-  std::vector<Canvas*> canvases = engine_.findComponents<Canvas>();
+std::vector<const Canvas*> UiService::inputCanvases() const {
+  std::vector<const Canvas*> canvases;
+  for (const Canvas* canvas : engine_.findComponents<Canvas>()) {
+    if (canvas->takesInput()) {
+      canvases.push_back(canvas);
+    }
+  }
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
     return a->sortingOrder > b->sortingOrder;
   });
+  return canvases;
+}
+
+SceneObject* UiService::objectAt(const Vec2& point) const {
+  return objectAt(point, inputCanvases());
+}
+
+SceneObject* UiService::objectAt(const Vec2& point,
+                                 const std::vector<const Canvas*>& canvases) const {
   for (const Canvas* canvas : canvases) {
-    if (!canvas->takesInput()) {
-      continue;
-    }
     const SceneObject* topmost = nullptr;
     findTopmost(canvas->object(), point, screenSize_, true, topmost);
     if (topmost != nullptr) {

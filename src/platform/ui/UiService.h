@@ -1,10 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/EngineService.h"
 #include "platform/core/Math.h"
 
 namespace rl {
 
+class Canvas;
 class Engine;
 class SceneObject;
 class Selectable;
@@ -33,6 +36,10 @@ class UiService : public EngineService {
   /// ray cast target) on the canvases that take input, higher sorting order first and,
   /// within a canvas, children over parents and later siblings over earlier ones.
   SceneObject* objectAt(const Vec2& point) const;
+  /// The same among `canvases` as `inputCanvases` gives them, for many points at once.
+  SceneObject* objectAt(const Vec2& point, const std::vector<const Canvas*>& canvases) const;
+  /// The canvases that take input, in the order a tap searches them (higher order first).
+  std::vector<const Canvas*> inputCanvases() const;
   /// A player's tap at `point`: presses the button or flips the toggle it lands on, or
   /// moves the slider's value to the tapped place along it. A tap on a picture or on a
   /// widget that cannot be used now goes no further. True when a widget took it.

@@ -60,6 +60,34 @@ TEST(BindingsTest, TheGamesTableBindsTheDesktopControls) {
   }
 }
 
+TEST(BindingsTest, TheGamesTableMovesTheInterfaceByArrowsTabEnterSpaceAndThePad) {
+  const Bindings b = Bindings::load(RIDGELINE_DATA_ROOT, {});
+  using A = NavAction;
+  const std::pair<const char*, NavAction> keys[] = {
+      {"Up", A::Up},    {"Down", A::Down},     {"Left", A::Left},           {"Right", A::Right},
+      {"Tab", A::Next}, {"Return", A::Submit}, {"Keypad Enter", A::Submit}, {"Space", A::Submit},
+  };
+  for (const auto& [name, action] : keys) {
+    SCOPED_TRACE(name);
+    const auto it = b.navigationKeys.find(SDL_GetScancodeFromName(name));
+    ASSERT_NE(it, b.navigationKeys.end());
+    EXPECT_EQ(it->second, action);
+  }
+  const std::pair<SDL_GameControllerButton, NavAction> pad[] = {
+      {SDL_CONTROLLER_BUTTON_A, A::Submit},         {SDL_CONTROLLER_BUTTON_DPAD_UP, A::Up},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, A::Down},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, A::Left},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, A::Right},
+  };
+  for (const auto& [button, action] : pad) {
+    SCOPED_TRACE(SDL_GameControllerGetStringForButton(button));
+    ASSERT_TRUE(b.navigationPadButtons.contains(button));
+    EXPECT_EQ(b.navigationPadButtons.at(button), action);
+  }
+  EXPECT_EQ(b.padButtons.at(SDL_CONTROLLER_BUTTON_A), button("Jump")) << "and A still jumps";
+  EXPECT_FLOAT_EQ(b.navigationRepeatDelay, 0.4f);
+  EXPECT_FLOAT_EQ(b.navigationRepeatInterval, 0.12f);
+}
+
 class PlayerBindings : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,6 +146,48 @@ TEST_F(PlayerBindings, EachBadEntryIsOneLineAndTheRestApplies) {
   EXPECT_FALSE(b.padButtons.empty()) << "a section of the wrong kind leaves the game's";
   EXPECT_FLOAT_EQ(b.walkStick, 0.5f);
   EXPECT_FLOAT_EQ(b.stickDeadZone, 0.3f);
+}
+
+TEST_F(PlayerBindings, AnEntryGivesAKeyAGameActionAnInterfaceActionOrBoth) {
+  write(R"({"keys": {"K": ["Reload", "submit"], "Space": "Jump", "Return": "", "U": "navigate up",
+                     "Up": "Crouch"},
+            "padButtons": {"b": ["Crouch", "submit"], "a": []}})");
+  LogCapture log;
+  const Bindings b = Bindings::load(RIDGELINE_DATA_ROOT, dir);
+  EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 0);
+  EXPECT_EQ(b.keys.at(SDL_SCANCODE_K), button("Reload"));
+  EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_K), NavAction::Submit);
+  EXPECT_EQ(b.keys.at(SDL_SCANCODE_SPACE), button("Jump"));
+  EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_SPACE), NavAction::Submit)
+      << "a game action leaves the key's interface action";
+  EXPECT_FALSE(b.navigationKeys.contains(SDL_SCANCODE_RETURN)) << "an empty action unbinds";
+  EXPECT_EQ(b.keys.at(SDL_SCANCODE_UP), button("Crouch")) << "an arrow given a game action too";
+  EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_UP), NavAction::Up);
+  EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_U), NavAction::Up);
+  EXPECT_FALSE(b.keys.contains(SDL_SCANCODE_U));
+  EXPECT_EQ(b.padButtons.at(SDL_CONTROLLER_BUTTON_B), button("Crouch"));
+  EXPECT_EQ(b.navigationPadButtons.at(SDL_CONTROLLER_BUTTON_B), NavAction::Submit);
+  EXPECT_FALSE(b.padButtons.contains(SDL_CONTROLLER_BUTTON_A)) << "an empty list unbinds";
+  EXPECT_FALSE(b.navigationPadButtons.contains(SDL_CONTROLLER_BUTTON_A));
+  EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_TAB), NavAction::Next) << "the rest stays";
+}
+
+TEST_F(PlayerBindings, AListOfTwoGameOrTwoInterfaceActionsIsOneLineAndLeftOut) {
+  write(R"({"keys": {"L": ["Jump", "Reload"], "M": ["submit", "navigate up"], "N": ["Jump", 4],
+                     "Up": ["Crouch", "navigate down"]},
+            "mouseButtons": {"middle": "submit"}})");
+  LogCapture log;
+  const Bindings b = Bindings::load(RIDGELINE_DATA_ROOT, dir);
+  for (const char* fragment : {"\"L\"", "\"M\"", "\"N\"", "middle"}) {
+    EXPECT_EQ(log.count(fragment), 1) << fragment;
+  }
+  EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 4);
+  for (SDL_Scancode code : {SDL_SCANCODE_L, SDL_SCANCODE_M, SDL_SCANCODE_N}) {
+    EXPECT_FALSE(b.keys.contains(code) || b.navigationKeys.contains(code));
+  }
+  EXPECT_EQ(b.keys.at(SDL_SCANCODE_UP), button("Crouch"));
+  EXPECT_EQ(b.navigationKeys.at(SDL_SCANCODE_UP), NavAction::Down);
+  EXPECT_FALSE(b.mouseButtons.contains(SDL_BUTTON_MIDDLE));
 }
 
 TEST(BindingsFile, AMissingGameTableIsOneLineAndNothingIsBound) {

@@ -257,6 +257,79 @@ TEST_F(CanvasScene, WidgetsLookHoveredPressedAndDisabled) {
   EXPECT_LT(disabled.w, 1) << "faded when it cannot be used";
 }
 
+// Two buttons on an 800 x 480 window (one pixel per unit): Play in the middle with its label,
+// Quit at the bottom left.
+TEST_F(CanvasScene, TheFocusedWidgetIsRingedOverItsLabelInADarkAndALightLine) {
+  ASSERT_TRUE(load(R"({"name": "t", "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Play", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 60]}},
+        {"type": "Image", "fields": {"color": [0.3, 0.3, 0.3, 1]}}, {"type": "Button"}],
+       "children": [{"name": "Label", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 60]}},
+         {"type": "Text", "fields": {"text": "Play", "fontSize": 20, "alignment": 4, "color": [1, 1, 1, 1]}}]}]},
+      {"name": "Quit", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+          "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 40]}},
+        {"type": "Image", "fields": {"color": [0.3, 0.3, 0.3, 1]}}, {"type": "Button"}]}]}]})"));
+  const Selectable* play = engine.find("/Canvas/Play")->component<Button>();
+  const Selectable* quit = engine.find("/Canvas/Quit")->component<Button>();
+  auto lightness = [](ImU32 c) {
+    const ImVec4 v = ImGui::ColorConvertU32ToFloat4(c);
+    return (0.2126f * v.x + 0.7152f * v.y + 0.0722f * v.z) * v.w;
+  };
+  struct Ring {
+    Box light, dark;
+    int lastLight = -1, lastLabel = -1;  // vertex indices
+  };
+  // The boxes round the very light and very dark vertices drawn, which the grey pictures,
+  // the white label and its faint shadow are not.
+  auto drawWith = [&](const Selectable* focused) {
+    const int from = vertices();
+    PointerLooks looks;
+    looks.focused = focused;
+    drawAt({800, 480}, 1, looks);
+    Ring r;
+    for (int i = from; i < list->VtxBuffer.Size; ++i) {
+      const ImDrawVert& v = list->VtxBuffer[i];
+      const ImVec4 f = ImGui::ColorConvertU32ToFloat4(v.col);
+      const bool dark = lightness(v.col) < 0.1f && f.w > 0.8f;
+      const bool light = lightness(v.col) > 0.6f && f.z < 0.5f;  // not the white label
+      if (dark || light) {
+        Box& box = dark ? r.dark : r.light;
+        box.min = ImVec2{std::min(box.min.x, v.pos.x), std::min(box.min.y, v.pos.y)};
+        box.max = ImVec2{std::max(box.max.x, v.pos.x), std::max(box.max.y, v.pos.y)};
+      }
+      if (light) {
+        r.lastLight = i;
+      }
+      if (v.col == IM_COL32_WHITE) {
+        r.lastLabel = i;
+      }
+    }
+    return r;
+  };
+  const Ring none = drawWith(nullptr);
+  EXPECT_TRUE(none.light.empty() && none.dark.empty()) << "no ring without a focus";
+
+  struct Case {
+    const Selectable* widget;
+    ImVec2 min, max;  // its rectangle in pixels, y down
+  };
+  const Case cases[] = {{play, {300, 210}, {500, 270}}, {quit, {0, 440}, {100, 480}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.widget->object().name());
+    const Ring r = drawWith(c.widget);
+    ASSERT_FALSE(r.light.empty());
+    ASSERT_FALSE(r.dark.empty());
+    EXPECT_LT(r.light.min.x, c.min.x);
+    EXPECT_LT(r.light.min.y, c.min.y);
+    EXPECT_GT(r.light.max.x, c.max.x);
+    EXPECT_GT(r.light.max.y, c.max.y);
+    EXPECT_LT(r.light.max.x - r.light.min.x, c.max.x - c.min.x + 30) << "close round it";
+    EXPECT_LT(r.dark.min.x, r.light.min.x) << "a dark rim outside the light line";
+    EXPECT_GT(r.dark.max.y, r.light.max.y);
+    EXPECT_GT(r.lastLight, r.lastLabel) << "the ring is drawn over the label";
+  }
+}
+
 TEST(InterfaceScaleTest, LayoutsKeepTheReferenceAreaAndFlipToPixels) {
   struct Case {
     Vec2 pixels;
