@@ -83,12 +83,28 @@ bool SceneBuilder::parseFile(const std::filesystem::path& file) {
 }
 
 size_t SceneBuilder::countObjects(const Json& doc) {
+  // A placed template brings its whole tree, so a level placed as one entry still
+  // spreads its building, and the load's progress, over several frames.
   size_t n = 1;
+  if (auto placed = doc.find("template"); placed != doc.end() && placed->is_string()) {
+    std::string whyNot;
+    if (const SceneObject* original = engine_.templates().get(placed->get<std::string>(), whyNot)) {
+      n = treeSize(*original);
+    }
+  }
   auto it = doc.find("children");
   if (it != doc.end() && it->is_array()) {
     for (const Json& c : *it) {
       n += c.is_object() ? countObjects(c) : 0;
     }
+  }
+  return n;
+}
+
+size_t SceneBuilder::treeSize(const SceneObject& root) {
+  size_t n = 1;
+  for (const Transform* child : root.transform().children()) {
+    n += treeSize(child->object());
   }
   return n;
 }
@@ -212,7 +228,9 @@ SceneObject* SceneBuilder::buildObject(const Json& doc, SceneObject* parent,
                (whyNot.empty() ? "" : " (" + whyNot + ")"));
       return nullptr;
     }
+    const size_t before = objects_.size();
     object = cloneTree(engine_, *original, objects_);
+    builtObjects_ += objects_.size() - before - 1;  // the root is counted below
     if (doc.find("name") == doc.end()) {
       name = object->name();
     }

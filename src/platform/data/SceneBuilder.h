@@ -73,7 +73,8 @@ class SceneBuilder {
   bool failHere(const std::string& message);  // the object and field being read
   bool failAt(const std::string& where, const std::string& message);  // a place noted earlier
   bool reportFailure();  // the context's error, recorded by whatever read a field
-  static size_t countObjects(const Json& doc);
+  size_t countObjects(const Json& doc);
+  static size_t treeSize(const SceneObject& root);
 
   Engine& engine_;
   std::string label_;
