@@ -29,6 +29,7 @@
 #include "enemies/WaypointGroup.h"
 #include "enemies/WeaponPickup.h"
 #include "enemies/WeaponSpawn.h"
+#include "menu/DesktopSetting.h"
 #include "menu/LevelSelection.h"
 #include "menu/Loading.h"
 #include "menu/MM_Animation.h"
@@ -98,6 +99,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<Info>();
   registry.add<Typewriter>();
   registry.add<Loading>();
+  registry.add<DesktopSetting>();
   registry.add<MM_manager>();
   registry.add<LevelSelection>();
   registry.add<MM_Setting>();

@@ -3,6 +3,7 @@
 #include "GameComponents.h"
 #include "app/ArsenalUnlock.h"
 #include "app/DemoTicker.h"
+#include "app/StoredDesktopSettings.h"
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
 #include "state/PlayerPref.h"
@@ -17,7 +18,9 @@ void bootstrap(Engine& engine, const LaunchOptions& options) {
   installPlatform(engine, options.platform);
   if (RenderWorld* world = engine.service<RenderWorld>()) {
     world->setWindowSettings(options.window);
+    world->setWindowOverrides(options.windowOverrides);
   }
+  engine.addService<StoredDesktopSettings>();
   if (options.allWeapons) {
     engine.addService<ArsenalUnlock>();
   }

@@ -18,6 +18,8 @@ struct LaunchOptions {
   PlatformOptions platform;
   /// Frame cap and focus pause of the window (ignored without one).
   WindowSettings window;
+  /// The window settings the command line fixed: they win over the stored ones.
+  WindowOverrides windowOverrides;
   /// The player carries every gun, with full reserves, in every mission.
   bool allWeapons = false;
 };

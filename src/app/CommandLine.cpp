@@ -45,17 +45,22 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
                  "System language to behave as: a locale (zh_CN, zh_TW, en_US) or a language "
                  "name (ChineseSimplified, English); default: the locale environment");
   auto* windowedFlag = app.add_flag("--windowed", windowed, "Play in a window (the default)");
-  app.add_flag("--fullscreen", o.window.fullscreen, "Play on the whole desktop")
-      ->excludes(windowedFlag);
-  app.add_option("--resolution", resolution, "Window size, WIDTHxHEIGHT (default 1280x720)");
-  app.add_option("--frame-cap", frameCap, "Frames per second at most: 30, 60 or off")
-      ->check(CLI::IsMember({"30", "60", "off"}));
-  app.add_flag("--keep-running-unfocused", keepRunningUnfocused,
-               "Keep playing and sounding while the window is in the background");
+  auto* fullscreenFlag =
+      app.add_flag("--fullscreen", o.window.fullscreen, "Play on the whole desktop")
+          ->excludes(windowedFlag);
+  auto* resolutionOption =
+      app.add_option("--resolution", resolution, "Window size, WIDTHxHEIGHT (default 1280x720)");
+  auto* frameCapOption =
+      app.add_option("--frame-cap", frameCap, "Frames per second at most: 30, 60, 120 or off")
+          ->check(CLI::IsMember({"30", "60", "120", "off"}));
+  auto* unfocusedFlag =
+      app.add_flag("--keep-running-unfocused", keepRunningUnfocused,
+                   "Keep playing and sounding while the window is in the background");
   app.add_flag("--all-weapons", o.launch.allWeapons,
                "Carry every gun in the missions, with full reserves");
-  app.add_option("--hud-scale", hudScale, "Size of the interface, 0.5 to 2 (default 1)")
-      ->check(CLI::Range(0.5f, 2.0f));
+  auto* hudScaleOption =
+      app.add_option("--hud-scale", hudScale, "Size of the interface, 0.5 to 2 (default 1)")
+          ->check(CLI::Range(0.5f, 2.0f));
   app.add_option("--frames", o.window.frames, "Draw this many frames, then quit")
       ->check(CLI::PositiveNumber);
   app.add_option("--screenshot", screenshot,
@@ -140,6 +145,17 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv, std::ostre
   o.launch.window.frameCap = frameCap == "off" ? 0 : std::stoi(frameCap);
   o.launch.window.pauseOnFocusLoss = !keepRunningUnfocused;
   o.launch.window.hudScale = hudScale;
+  // The window flags given win over the settings screen's choices for this run.
+  WindowOverrides& fixed = o.launch.windowOverrides;
+  fixed.frameCap = frameCapOption->count() > 0;
+  fixed.pauseOnFocusLoss = unfocusedFlag->count() > 0;
+  fixed.hudScale = hudScaleOption->count() > 0;
+  fixed.mode = windowedFlag->count() > 0 || fullscreenFlag->count() > 0;
+  fixed.size = resolutionOption->count() > 0;
+  fixed.values = o.launch.window;
+  fixed.values.mode = o.window.fullscreen ? WindowMode::Borderless : WindowMode::Windowed;
+  fixed.values.width = o.window.width;
+  fixed.values.height = o.window.height;
   return parsed;
 }
 

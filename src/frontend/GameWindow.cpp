@@ -42,6 +42,11 @@ std::unique_ptr<GameWindow> GameWindow::open(Engine& engine, const WindowOptions
   if (!game->window_) {
     return nullptr;
   }
+  game->appliedMode_ = options.fullscreen ? WindowMode::Borderless : WindowMode::Windowed;
+  game->appliedSize_ = {options.width, options.height};
+  if (DesktopSettings* desktop = engine.service<DesktopSettings>()) {
+    desktop->setDisplaySizes(game->window_->displaySizes());
+  }
   game->drawer_ = std::make_unique<SceneDrawer>();
   if (!game->drawer_->ready()) {
     why = "the OpenGL driver refused the game's shaders";
@@ -64,11 +69,34 @@ void GameWindow::applyFrameCap() {
   }
   appliedCap_ = cap;
   // The display paces a capped game; the pacer holds it to the cap where the display is
-  // faster or does not wait (a virtual display).
-  if (!window_->setVsync(cap > 0) && cap > 0) {
+  // faster or does not wait (a virtual display). A cap above the usual display's rate is
+  // the pacer's alone, or the display would hold the game below it.
+  const bool vsync = cap > 0 && cap <= 60;
+  if (!window_->setVsync(vsync) && vsync) {
     Log::info("window: the display does not wait between frames; the frame cap alone paces");
   }
   pacer_.setCap(cap);
+}
+
+void GameWindow::applyWindowMode() {
+  const RenderWorld* world = engine_.service<RenderWorld>();
+  if (world == nullptr) {
+    return;
+  }
+  const WindowSettings& settings = world->windowSettings();
+  const PixelSize size{settings.width, settings.height};
+  const bool sized = size.width > 0 && size.height > 0;
+  if (settings.mode == appliedMode_ && (!sized || size == appliedSize_)) {
+    return;
+  }
+  appliedMode_ = settings.mode;
+  if (sized) {
+    appliedSize_ = size;
+  }
+  std::string why;
+  if (!window_->setMode(settings.mode, size, why)) {
+    Log::warning("window: cannot change to the chosen mode ({}); it stays as it is", why);
+  }
 }
 
 bool GameWindow::recoverGraphics(const std::string& cause) {
@@ -167,6 +195,7 @@ int GameWindow::run() {
       return 0;
     }
     applyFrameCap();
+    applyWindowMode();
     syncScreenSize(frame);
     for (auto& layer : layers_) {
       layer->beforeFrame(engine_, frame);

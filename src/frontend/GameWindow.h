@@ -8,6 +8,8 @@
 #include "frontend/FramePacer.h"
 #include "frontend/FrontendLayer.h"
 #include "frontend/WindowOptions.h"
+#include "platform/input/DesktopSettings.h"
+#include "platform/render/RenderWorld.h"
 
 namespace rl {
 
@@ -45,6 +47,8 @@ class GameWindow {
   bool handleEvents(WindowFrame& frame);
   void syncScreenSize(WindowFrame& frame);
   void applyFrameCap();
+  /// Puts the window in the mode and size the settings ask for, when they change.
+  void applyWindowMode();
   /// After the OpenGL context was lost (`cause`): one line, then a new context with every
   /// drawing object made again. False, after the line, when that cannot be done.
   bool recoverGraphics(const std::string& cause);
@@ -57,6 +61,9 @@ class GameWindow {
   FocusPause focus_;
   FramePacer pacer_;
   int appliedCap_ = -1;
+  /// The window's mode and size as last put (as opened, at first).
+  WindowMode appliedMode_ = WindowMode::Windowed;
+  PixelSize appliedSize_;
   /// A window event said the drawing was reset; handled before the next frame is drawn.
   std::string resetByEvent_;
 };

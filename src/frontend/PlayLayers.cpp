@@ -5,6 +5,7 @@
 
 #include "frontend/GameWindow.h"
 #include "frontend/audio/SoundLayer.h"
+#include "frontend/input/BindingCaptureLayer.h"
 #include "frontend/input/Bindings.h"
 #include "frontend/input/DeviceLayer.h"
 #include "frontend/render/SceneDrawer.h"
@@ -16,6 +17,10 @@
 namespace rl {
 
 void addPlayLayers(GameWindow& window, Engine& engine, const std::filesystem::path& saveDir) {
+  const std::filesystem::path folder = saveDir.empty() ? Prefs::defaultSaveDir() : saveDir;
+  auto editor = std::make_shared<BindingEditor>(Bindings::loadGame(engine.dataRoot()),
+                                                Bindings::load(engine.dataRoot(), folder));
+  window.addLayer(std::make_unique<BindingCaptureLayer>(editor));
   std::string why;
   std::unique_ptr<InterfaceLayer> ui = InterfaceLayer::create(engine, why);
   const InterfaceLayer* interface = ui.get();
@@ -25,10 +30,8 @@ void addPlayLayers(GameWindow& window, Engine& engine, const std::filesystem::pa
   } else {
     Log::warning("{}; the interface is not drawn", why);
   }
-  const std::filesystem::path folder = saveDir.empty() ? Prefs::defaultSaveDir() : saveDir;
   window.addLayer(std::make_unique<DeviceLayer>(
-      Bindings::load(engine.dataRoot(), folder),
-      [interface] { return interface != nullptr && interface->dialogOpen(); }));
+      editor, [interface] { return interface != nullptr && interface->dialogOpen(); }));
   window.addLayer(std::make_unique<SoundLayer>(engine.dataRoot()));
 }
 

@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 
 namespace rl {
@@ -58,6 +60,59 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
             reinterpret_cast<const char*>(glGetString(GL_VERSION)),
             window->reportsResets_ ? ", robust" : "");
   return window;
+}
+
+bool Window::setMode(WindowMode mode, PixelSize size, std::string& why) {
+  const bool sized = size.width > 0 && size.height > 0;
+  if (mode == WindowMode::Fullscreen) {
+    SDL_DisplayMode wanted{};
+    const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (SDL_GetDesktopDisplayMode(display, &wanted) != 0) {
+      why = SDL_GetError();
+      return false;
+    }
+    if (sized) {
+      SDL_DisplayMode closest{};
+      wanted.w = size.width;
+      wanted.h = size.height;
+      if (SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr) {
+        wanted = closest;
+      }
+    }
+    if (SDL_SetWindowDisplayMode(window_, &wanted) != 0 ||
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0) {
+      why = SDL_GetError();
+      return false;
+    }
+    return true;
+  }
+  const Uint32 flags = mode == WindowMode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  if (SDL_SetWindowFullscreen(window_, flags) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  if (mode == WindowMode::Windowed && sized) {
+    SDL_SetWindowSize(window_, size.width, size.height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  return true;
+}
+
+std::vector<PixelSize> Window::displaySizes() const {
+  std::vector<PixelSize> sizes;
+  const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+  const int count = SDL_GetNumDisplayModes(display);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(display, i, &mode) != 0) {
+      continue;
+    }
+    const PixelSize size{mode.w, mode.h};
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) {
+      sizes.push_back(size);
+    }
+  }
+  return sizes;
 }
 
 bool Window::makeContext(std::string& why) {

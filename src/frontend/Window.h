@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontend/WindowOptions.h"
+#include "platform/input/DesktopSettings.h"
+#include "platform/render/RenderWorld.h"
 
 struct SDL_Window;
 
@@ -28,6 +31,13 @@ class Window {
   /// Waits for the display between frames, or not. False when the driver refuses.
   bool setVsync(bool on);
   void swap();
+
+  /// Puts the window in `mode`: a window of `size` (0 × 0 keeps its size), the display in
+  /// the mode of `size` (the nearest it offers; 0 × 0 keeps the desktop's), or borderless
+  /// over the whole desktop. False, with SDL's reason in `why`, when the display refuses.
+  bool setMode(WindowMode mode, PixelSize size, std::string& why);
+  /// The sizes the window's display offers, largest first, each once.
+  std::vector<PixelSize> displaySizes() const;
 
   /// Why the OpenGL context is gone, or empty while it is fine: the driver reset it (a
   /// robust context reports the reset) or it can no longer be made current.

@@ -94,25 +94,29 @@ void MM_manager::start() {
 
   const AllMissionInfo* missions = list.info.get();
   if (missions == nullptr && !list.LevelSelectionO.empty()) {
-    Log::warning("{}: OBLevelselection.info names no mission catalogue; the mission list shows "
-                 "no names or tasks",
-                 where());
+    Log::warning(
+        "{}: OBLevelselection.info names no mission catalogue; the mission list shows "
+        "no names or tasks",
+        where());
   }
   for (size_t i = 0; i < list.LevelSelectionO.size(); ++i) {
     SceneObject* entry = list.LevelSelectionO[i].get();
     if (entry == nullptr) {
-      Log::warning("{}: OBLevelselection.LevelSelectionO[{}] names no object; that mission is "
-                   "left as the scene has it",
-                   where(), i);
+      Log::warning(
+          "{}: OBLevelselection.LevelSelectionO[{}] names no object; that mission is "
+          "left as the scene has it",
+          where(), i);
       continue;
     }
     if (missions != nullptr) {
-      if (SceneObject* name = entry->findChild("LevelName"); name && i < missions->MissionName.size()) {
+      if (SceneObject* name = entry->findChild("LevelName");
+          name && i < missions->MissionName.size()) {
         if (Text* t = name->component<Text>()) {
           t->text = Localization::Get(&object(), missions->MissionName[i]);
         }
       }
-      if (SceneObject* task = entry->findChild("TargetTask"); task && i < missions->MissionTask.size()) {
+      if (SceneObject* task = entry->findChild("TargetTask");
+          task && i < missions->MissionTask.size()) {
         if (Text* t = task->component<Text>()) {
           t->text = Localization::Get(&object(), missions->MissionTask[i]);
         }
@@ -245,7 +249,8 @@ void MM_manager::claimQuest(SceneObject& item) {
   store.setInt(claimed, 1);
   reloadBalances();
   const int before = PlayerPref::TotalMedal;
-  PlayerPref::TotalMedal = before + medals;
+  PlayerPref::TotalMedal =
+      static_cast<int>(std::min<int64_t>(static_cast<int64_t>(before) + medals, INT32_MAX));
   store.setInt(StoredKeys::TotalMedal, PlayerPref::TotalMedal);
   animation_number(before, PlayerPref::TotalMedal, "questmadal");
   setText(OBQuest.TxtCash, std::to_string(PlayerPref::TotalDoller));
@@ -359,8 +364,7 @@ void MM_manager::Tutorial_Gun2() {
 
 // ---- shared helpers ----
 
-bool MM_manager::charge(int& balance, const std::string& key, int amount,
-                        const std::string& step) {
+bool MM_manager::charge(int& balance, const std::string& key, int amount, const std::string& step) {
   if (amount < 0 || balance < amount) {
     showLackOfMoney();
     return false;

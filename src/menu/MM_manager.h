@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "state/AllMissionInfo.h"
 
 namespace rl {
 
-class AllMissionInfo;
-class AudioSource;
-class Image;
 class Prefs;
-class Slider;
-class Text;
 struct StateRecord;
 
 /// The menu scene's controller, on the menu's root object: it builds the mission list when

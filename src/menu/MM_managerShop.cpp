@@ -77,7 +77,7 @@ Ref<SceneObject> child(const SceneObject* parent, const char* path) {
 template <class T>
 const Ref<T>* slot(const std::vector<Ref<T>>& list, int index) {
   return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)]
-                                                                 : nullptr;
+                                                                : nullptr;
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ const int* MM_manager::catalogue(const std::vector<int>& list, int index,
 bool MM_manager::pricedInCash(int gun) const {
   const std::vector<bool>& currency = OBWeapon.IsBuyedByDoller;
   if (gun < 0 || static_cast<size_t>(gun) >= currency.size()) {
-    Log::warning("{}: OBWeapon.IsBuyedByDoller has no entry {}; gun {} is priced in cash",
-                 where(), gun, gun);
+    Log::warning("{}: OBWeapon.IsBuyedByDoller has no entry {}; gun {} is priced in cash", where(),
+                 gun, gun);
     return true;
   }
   return currency[static_cast<size_t>(gun)];
@@ -386,10 +386,9 @@ void MM_manager::YesBuyGun() {
   }
   reloadBalances();
   const bool cash = pricedInCash(gun);
-  const bool paid = cash ? charge(PlayerPref::TotalDoller, StoredKeys::TotalDoller, *price,
-                                  "shopCashAnaimation")
-                         : charge(PlayerPref::TotalMedal, StoredKeys::TotalMedal, *price,
-                                  "shopMedalAnaimation");
+  const bool paid =
+      cash ? charge(PlayerPref::TotalDoller, StoredKeys::TotalDoller, *price, "shopCashAnaimation")
+           : charge(PlayerPref::TotalMedal, StoredKeys::TotalMedal, *price, "shopMedalAnaimation");
   setShown(OBWeapon.SWantoBuyGun, false);
   if (!paid) {
     return;
@@ -439,8 +438,8 @@ void MM_manager::WeaponUpgrade(int type) {
     return;
   }
   if (type != 1) {
-    Log::warning("{}: WeaponUpgrade: no offer of type {} (1 upgrades, 2 buys for medals)",
-                 where(), type);
+    Log::warning("{}: WeaponUpgrade: no offer of type {} (1 upgrades, 2 buys for medals)", where(),
+                 type);
     return;
   }
   const int level = gunLevel(gun);

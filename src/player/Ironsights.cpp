@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/DesktopSettings.h"
 #include "platform/render/Camera.h"
 #include "player/CameraControl.h"
 #include "player/FPSPlayer.h"
@@ -199,7 +200,11 @@ void Ironsights::updateFieldOfView(const Parts& parts, float deltaTime) {
     }
   } else {
     FovSmoothSpeed = 0.18f;
-    nextFov = sprintingForward(parts) ? sprintFov : defaultFov;
+    // The player's field of view takes the place of the designed one; sprinting widens
+    // it by as much as it widens the designed one.
+    const DesktopSettings* desktop = engine().service<DesktopSettings>();
+    const float unaimed = desktop != nullptr ? desktop->fieldOfView : defaultFov;
+    nextFov = sprintingForward(parts) ? unaimed + (sprintFov - defaultFov) : unaimed;
   }
   newFov = smoothDamp(newFov, nextFov, fovVelocity_, FovSmoothSpeed, deltaTime);
   Camera* main = Camera::main(engine());

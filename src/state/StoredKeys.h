@@ -42,6 +42,21 @@ struct StoredKeys {
   static inline const std::string LowQuality{"lowquality"};
   static inline const std::string Sensivity{"sensivity"};
 
+  // Desktop settings: the window, the volumes, the view and the controls a desktop player
+  // sets on the settings panel, next to the design's settings, whose meaning they leave
+  // alone.
+  static inline const std::string InvertLook{"desktop invertlook"};              // int 0/1
+  static inline const std::string FieldOfView{"desktop fieldofview"};            // float, degrees
+  static inline const std::string HudScale{"desktop hudscale"};                  // float 0.5..2
+  static inline const std::string MasterVolume{"desktop mastervolume"};          // float 0..1
+  static inline const std::string MusicVolume{"desktop musicvolume"};            // float 0..1
+  static inline const std::string EffectsVolume{"desktop effectsvolume"};        // float 0..1
+  static inline const std::string WindowMode{"desktop windowmode"};              // int 0..2
+  static inline const std::string Resolution{"desktop resolution"};              // "WxH"
+  static inline const std::string FrameCap{"desktop framecap"};                  // 30/60/120/0
+  static inline const std::string PauseOnFocusLoss{"desktop pauseonfocusloss"};  // int 0/1
+  static inline const std::string Bindings{"desktop bindings"};  // text: the controls table
+
   // Keys built from a prefix.
   static std::string star(int level);                         // "Star " + k
   static std::string isGunBuyed(int gun);                     // "IsGunBuyed" + k

@@ -95,6 +95,8 @@ struct SoundPlayer::State {
   int listenerSearchIn = 0;
   // What the OpenAL listener was last set to (sent again only when it changes).
   float loudness = -1;
+  // The player's volumes of this update.
+  SoundMix mix;
   std::array<ALfloat, 3> heardAt{};
   std::array<ALfloat, 6> facing{0, 0, -1, 0, 1, 0};
   bool reportedFull = false;
@@ -174,7 +176,8 @@ void SoundPlayer::State::placeListener(Engine& engine) {
 void SoundPlayer::State::shape(Voice& v, const AudioSource& source, const AudioVoice& voice,
                                bool loop) {
   Shape want = v.sent;
-  want.gain = source.mute ? 0.0f : std::max(0.0f, source.volume * voice.volumeScale);
+  const float group = source.mixGroup == AudioMixGroup::Music ? mix.music : mix.effects;
+  want.gain = source.mute ? 0.0f : std::max(0.0f, source.volume * voice.volumeScale * group);
   if (source.pitch > 0) {
     want.pitch = std::clamp(source.pitch, 0.01f, 10.0f);
   }
@@ -374,7 +377,10 @@ void SoundPlayer::update(Engine& engine, bool paused, bool focusMuted) {
   alcSuspendContext(st.context);
   ++st.pass;
   const bool hold = paused || audio == nullptr || audio->paused();
-  const float loudness = focusMuted || audio == nullptr ? 0.0f : audio->masterVolume();
+  st.mix = audio != nullptr ? audio->mix() : SoundMix{};
+  // The player's master volume is the listener's, over the game's own.
+  const float loudness =
+      focusMuted || audio == nullptr ? 0.0f : audio->masterVolume() * st.mix.master;
   if (loudness != st.loudness) {
     alListenerf(AL_GAIN, loudness);
     st.loudness = loudness;

@@ -12,8 +12,10 @@
 namespace rl {
 namespace {
 
-std::optional<BoundAction> actionNamed(const std::string& name) {
-  using Kind = BoundAction::Kind;
+using Kind = BoundAction::Kind;
+
+/// The front end's own actions by their names in the file.
+const std::map<std::string, Kind, std::less<>>& ownActions() {
   static const std::map<std::string, Kind, std::less<>> own = {
       {"move forward", Kind::MoveForward},
       {"move back", Kind::MoveBack},
@@ -22,22 +24,20 @@ std::optional<BoundAction> actionNamed(const std::string& name) {
       {"sprint", Kind::Sprint},
       {"back", Kind::Back},
   };
-  if (auto it = own.find(name); it != own.end()) {
-    return BoundAction{it->second, {}};
-  }
-  if (InputNames::buttonIndex(name) >= 0) {
-    return BoundAction{Kind::Button, name};
-  }
-  return std::nullopt;
+  return own;
 }
 
-std::optional<Uint8> mouseButtonNamed(std::string_view name) {
+const std::map<std::string_view, Uint8>& mouseButtonNames() {
   static const std::map<std::string_view, Uint8> names = {
       {"left", SDL_BUTTON_LEFT}, {"middle", SDL_BUTTON_MIDDLE}, {"right", SDL_BUTTON_RIGHT},
       {"x1", SDL_BUTTON_X1},     {"x2", SDL_BUTTON_X2},
   };
-  auto it = names.find(name);
-  return it == names.end() ? std::nullopt : std::optional<Uint8>(it->second);
+  return names;
+}
+
+std::optional<Uint8> mouseButtonNamed(std::string_view name) {
+  auto it = mouseButtonNames().find(name);
+  return it == mouseButtonNames().end() ? std::nullopt : std::optional<Uint8>(it->second);
 }
 
 /// Reads one section of device names to actions. `device` turns a name into the device's
@@ -69,7 +69,7 @@ void readSection(const Json& doc, const char* section, const std::string& source
       table.erase(*code);
       continue;
     }
-    const std::optional<BoundAction> bound = actionNamed(action);
+    const std::optional<BoundAction> bound = Bindings::actionNamed(action);
     if (!bound) {
       Log::warning(
           "{}: {}.\"{}\": \"{}\" is neither a control of the game nor a front-end action; "
@@ -108,6 +108,55 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+std::optional<BoundAction> Bindings::actionNamed(std::string_view name) {
+  if (auto it = ownActions().find(name); it != ownActions().end()) {
+    return BoundAction{it->second, {}};
+  }
+  if (InputNames::buttonIndex(name) >= 0) {
+    return BoundAction{Kind::Button, std::string(name)};
+  }
+  return std::nullopt;
+}
+
+std::string Bindings::actionName(const BoundAction& action) {
+  for (const auto& [name, kind] : ownActions()) {
+    if (kind == action.kind) {
+      return name;
+    }
+  }
+  return action.button;
+}
+
+std::string Bindings::mouseButtonName(Uint8 button) {
+  for (const auto& [name, code] : mouseButtonNames()) {
+    if (code == button) {
+      return std::string(name);
+    }
+  }
+  return {};
+}
+
+std::string Bindings::tablesText() const {
+  Json doc = Json::object();
+  Json& keyTable = doc["keys"] = Json::object();
+  for (const auto& [code, action] : keys) {
+    keyTable[SDL_GetScancodeName(code)] = actionName(action);
+  }
+  Json& mouseTable = doc["mouseButtons"] = Json::object();
+  for (const auto& [code, action] : mouseButtons) {
+    if (const std::string name = mouseButtonName(code); !name.empty()) {
+      mouseTable[name] = actionName(action);
+    }
+  }
+  Json& padTable = doc["padButtons"] = Json::object();
+  for (const auto& [code, action] : padButtons) {
+    if (const char* name = SDL_GameControllerGetStringForButton(code)) {
+      padTable[name] = actionName(action);
+    }
+  }
+  return doc.dump();
+}
+
 bool Bindings::apply(std::string_view text, const std::string& source, std::string_view ifRefused) {
   const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
@@ -141,8 +190,7 @@ bool Bindings::apply(std::string_view text, const std::string& source, std::stri
   return true;
 }
 
-Bindings Bindings::load(const std::filesystem::path& dataRoot,
-                        const std::filesystem::path& saveDir) {
+Bindings Bindings::loadGame(const std::filesystem::path& dataRoot) {
   Bindings table;
   const std::filesystem::path gameFile = dataRoot / "input" / "bindings.json";
   if (const std::optional<std::string> text = readFile(gameFile)) {
@@ -150,6 +198,12 @@ Bindings Bindings::load(const std::filesystem::path& dataRoot,
   } else {
     Log::warning("{}: cannot be read; no keys, buttons or pads are bound", gameFile.string());
   }
+  return table;
+}
+
+Bindings Bindings::load(const std::filesystem::path& dataRoot,
+                        const std::filesystem::path& saveDir) {
+  Bindings table = loadGame(dataRoot);
   if (saveDir.empty()) {
     return table;
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,18 @@ struct Bindings {
   /// entry naming an unknown key, button or action is left out with one warning naming it.
   bool apply(std::string_view text, const std::string& source, std::string_view ifRefused);
 
+  /// The key, mouse and pad sections as the file writes them, entry by entry; the
+  /// "settings" numbers are left out.
+  std::string tablesText() const;
+  /// The action of that name, or nothing for a name the table cannot hold.
+  static std::optional<BoundAction> actionNamed(std::string_view name);
+  /// The name an action has in the file ("move forward", "Reload").
+  static std::string actionName(const BoundAction& action);
+  /// The file's name of a mouse button ("left"); empty for a button it has no name for.
+  static std::string mouseButtonName(Uint8 button);
+
+  /// The game's own table, `dataRoot/input/bindings.json`.
+  static Bindings loadGame(const std::filesystem::path& dataRoot);
   /// The game's table from `dataRoot/input/bindings.json`, changed by
   /// `saveDir/bindings.json` when the player has one. A player's file that does not parse
   /// is named in one warning and the game's table is used as it is.

@@ -3,12 +3,16 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/DesktopSettings.h"
 #include "platform/input/Input.h"
 
 namespace rl {
 
-DeviceLayer::DeviceLayer(Bindings bindings, std::function<bool()> dialogOpen)
-    : mapper_(std::move(bindings)), dialogOpen_(std::move(dialogOpen)) {
+DeviceLayer::DeviceLayer(std::shared_ptr<BindingEditor> editor, std::function<bool()> dialogOpen)
+    : editor_(std::move(editor)),
+      appliedRevision_(editor_->revision()),
+      mapper_(editor_->table()),
+      dialogOpen_(std::move(dialogOpen)) {
   // Pads already plugged in arrive as "added" events once the subsystem starts.
   padsReady_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!padsReady_) {
@@ -117,6 +121,14 @@ void DeviceLayer::beforeFrame(Engine& engine, const WindowFrame& frame) {
     return;
   }
   focused_ = frame.focused;
+  if (DesktopSettings* desktop = engine.service<DesktopSettings>()) {
+    editor_->sync(*desktop);
+    mapper_.setInvertLook(desktop->invertLook);
+  }
+  if (editor_->revision() != appliedRevision_) {
+    appliedRevision_ = editor_->revision();
+    mapper_.setBindings(editor_->table(), *input);
+  }
   const MouseCapture::Situation now = situation(engine);
   if (now.dialogOpen && !wasDialog_) {
     mapper_.releaseAll(*input);  // the host's screen has the devices now

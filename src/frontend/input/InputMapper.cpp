@@ -44,6 +44,11 @@ Vec2 applyDeadZone(Vec2 stick, float deadZone) {
 
 InputMapper::InputMapper(Bindings bindings) : bindings_(std::move(bindings)) {}
 
+void InputMapper::setBindings(Bindings bindings, Input& input) {
+  releaseAll(input);
+  bindings_ = std::move(bindings);
+}
+
 void InputMapper::hold(const Holder& who, const BoundAction& bound, bool down, Input& input) {
   BoundAction action = bound;
   if (down) {
@@ -211,8 +216,9 @@ void InputMapper::writeAxes(Input& input) {
   if (const float length = glm::length(look); length > 1) {
     look /= length;
   }
+  const float lookUp = invertLook_ ? -1.0f : 1.0f;
   input.setAxis("Joystick Look X", look.x);
-  input.setAxis("Joystick Look Y", look.y);
+  input.setAxis("Joystick Look Y", look.y * lookUp);
   input.setAxis("Xbox R Trigger", std::clamp(rightTrigger, 0.0f, 1.0f));
   input.setAxis("Xbox L Trigger", std::clamp(leftTrigger, 0.0f, 1.0f));
   input.setAxis("Xbox Dpad X", std::clamp(dpad.x, -1.0f, 1.0f));
@@ -220,7 +226,7 @@ void InputMapper::writeAxes(Input& input) {
 
   // Screen y grows downwards; the game's look axis grows upwards.
   input.setAxis("Mouse X", mouseMotion_.x * bindings_.mouseSensitivity);
-  input.setAxis("Mouse Y", -mouseMotion_.y * bindings_.mouseSensitivity);
+  input.setAxis("Mouse Y", -mouseMotion_.y * bindings_.mouseSensitivity * lookUp);
   input.setAxis("Mouse Scroll Wheel", wheel_ * bindings_.wheelStep);
   mouseMotion_ = Vec2{0, 0};
   wheel_ = 0;

@@ -27,6 +27,10 @@ class InputMapper {
   explicit InputMapper(Bindings bindings = {});
 
   const Bindings& bindings() const { return bindings_; }
+  /// A new table; what the old one held is let go first.
+  void setBindings(Bindings bindings, Input& input);
+  /// Vertical look reversed, for the mouse and the look stick alike.
+  void setInvertLook(bool on) { invertLook_ = on; }
 
   /// Takes one event. True when it was a device event the table uses.
   bool handle(const SDL_Event& event, Input& input);
@@ -60,6 +64,7 @@ class InputMapper {
 
   Bindings bindings_;
   bool look_ = false;
+  bool invertLook_ = false;
   /// The action each holder holds.
   std::map<Holder, BoundAction> held_;
   /// How many holders hold each kit button (the back key under the empty name).

@@ -1,6 +1,7 @@
 #include "platform/audio/Audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,18 @@ AudioClipPtr Audio::clip(std::string_view name) {
 
 void Audio::setMasterVolume(float volume) {
   masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+namespace {
+
+float volumeOf(float volume) {
+  return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+}  // namespace
+
+void Audio::setMix(const SoundMix& mix) {
+  mix_ = SoundMix{volumeOf(mix.master), volumeOf(mix.music), volumeOf(mix.effects)};
 }
 
 void Audio::onFrameStart(Engine& engine) {

@@ -19,6 +19,16 @@ class AudioSource;
 /// Sources run on real time scaled by their own pitch, not on game time: the game slows
 /// its sounds for bullet time by setting the pitch to the time scale, and silences a
 /// paused mission through the master volume or by pausing the sources.
+/// The player's volumes, 0..1 each: `master` for everything heard, `music` for the sources
+/// in the music group (the menu's and the missions' music), `effects` for every other one.
+struct SoundMix {
+  float master = 1;
+  float music = 1;
+  float effects = 1;
+
+  bool operator==(const SoundMix&) const = default;
+};
+
 class Audio : public EngineService {
  public:
   AudioClips& clips() { return clips_; }
@@ -36,6 +46,10 @@ class Audio : public EngineService {
   /// Loudness of everything heard, 0..1 (the listener's volume). Usually 1.
   float masterVolume() const { return masterVolume_; }
   void setMasterVolume(float volume);
+  /// The player's volumes on top of the game's own (values outside 0..1 are clamped,
+  /// numbers that are not finite read as 1).
+  const SoundMix& mix() const { return mix_; }
+  void setMix(const SoundMix& mix);
   /// While paused no source advances.
   bool paused() const { return paused_; }
   void setPaused(bool paused) { paused_ = paused; }
@@ -57,6 +71,7 @@ class Audio : public EngineService {
   double dspTime_ = 0;
   bool stalled_ = false;
   float masterVolume_ = 1;
+  SoundMix mix_;
   bool paused_ = false;
 };
 

@@ -41,6 +41,25 @@ Json writeJson(const AudioRolloffMode& mode) {
   return static_cast<int>(mode);
 }
 
+bool readJson(const Json& j, AudioMixGroup& out, ReadContext& ctx) {
+  if ((j.is_string() && j.get<std::string>() == "Effects") ||
+      (j.is_number_integer() && j.get<int>() == 0)) {
+    out = AudioMixGroup::Effects;
+    return true;
+  }
+  if ((j.is_string() && j.get<std::string>() == "Music") ||
+      (j.is_number_integer() && j.get<int>() == 1)) {
+    out = AudioMixGroup::Music;
+    return true;
+  }
+  ctx.failHere("expected a mix group: \"Effects\" or \"Music\"");
+  return false;
+}
+
+Json writeJson(const AudioMixGroup& group) {
+  return group == AudioMixGroup::Music ? "Music" : "Effects";
+}
+
 Audio* AudioSource::audio() const {
   return engine().service<Audio>();
 }

@@ -16,6 +16,13 @@ enum class AudioRolloffMode { Logarithmic = 0, Linear = 1, Custom = 2 };
 bool readJson(const Json& j, AudioRolloffMode& out, ReadContext& ctx);
 Json writeJson(const AudioRolloffMode& mode);
 
+/// Which of the player's volumes a source follows.
+enum class AudioMixGroup { Effects = 0, Music = 1 };
+
+// Scene data writes a group by name ("Music") or by number.
+bool readJson(const Json& j, AudioMixGroup& out, ReadContext& ctx);
+Json writeJson(const AudioMixGroup& group);
+
 /// One sound playing inside a source: the source's own clip or a one-shot on top of it.
 struct AudioVoice {
   AudioClipPtr clip;
@@ -52,6 +59,8 @@ class AudioSource : public Component {
   bool bypassReverbZones = false;
   bool playOnAwake = true;
   bool mute = false;
+  /// The player's music volume or effects volume applies to it.
+  AudioMixGroup mixGroup = AudioMixGroup::Effects;
 
   template <class V>
   void fields(V& v) {
@@ -69,6 +78,7 @@ class AudioSource : public Component {
     v("bypassReverbZones", bypassReverbZones);
     v("playOnAwake", playOnAwake);
     v("mute", mute);
+    v("mixGroup", mixGroup);
   }
   template <class M>
   static void methods(M& m) {

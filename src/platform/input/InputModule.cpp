@@ -1,5 +1,6 @@
 #include "platform/PlatformModules.h"
 #include "platform/core/Engine.h"
+#include "platform/input/DesktopSettings.h"
 #include "platform/input/Input.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchJoystick.h"
@@ -10,6 +11,7 @@ void installInput(Engine& engine, const PlatformOptions& options) {
   engine.registry().add<TouchButton>();
   engine.registry().add<TouchJoystick>();
   engine.addService<Input>(options.platformName);
+  engine.addService<DesktopSettings>();
 }
 
 }  // namespace rl

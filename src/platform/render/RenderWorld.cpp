@@ -9,6 +9,26 @@
 
 namespace rl {
 
+WindowSettings WindowOverrides::over(WindowSettings chosen) const {
+  if (frameCap) {
+    chosen.frameCap = values.frameCap;
+  }
+  if (pauseOnFocusLoss) {
+    chosen.pauseOnFocusLoss = values.pauseOnFocusLoss;
+  }
+  if (hudScale) {
+    chosen.hudScale = values.hudScale;
+  }
+  if (mode) {
+    chosen.mode = values.mode;
+  }
+  if (size) {
+    chosen.width = values.width;
+    chosen.height = values.height;
+  }
+  return chosen;
+}
+
 void RenderWorld::setScreenSize(int width, int height) {
   screenWidth_ = std::max(width, 1);
   screenHeight_ = std::max(height, 1);

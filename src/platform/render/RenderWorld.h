@@ -15,14 +15,40 @@ class Renderer;
 class Terrain;
 class TextMesh;
 
+/// How the game's window covers the screen.
+enum class WindowMode { Windowed = 0, Fullscreen = 1, Borderless = 2 };
+
 /// How the window behaves on a desktop, as the settings screen or the command line chose.
 struct WindowSettings {
-  /// Frames per second at most: 30, 60, or 0 for no cap (and no waiting for the display).
+  /// Frames per second at most: 30, 60, 120, or 0 for no cap (and no waiting for the
+  /// display).
   int frameCap = 60;
   /// Losing the window's focus pauses the game and its sound until the focus returns.
   bool pauseOnFocusLoss = true;
   /// Size of the interface on top of its fit to the screen: 1 as designed, 0.5 to 2.
   float hudScale = 1;
+  WindowMode mode = WindowMode::Windowed;
+  /// Client size in pixels (windowed) or the display mode (full screen); 0 × 0 keeps the
+  /// size the window has.
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const WindowSettings&) const = default;
+};
+
+/// The window settings the command line fixed for one run; they win over what the
+/// settings screen chooses and are never stored.
+struct WindowOverrides {
+  bool frameCap = false;
+  bool pauseOnFocusLoss = false;
+  bool hudScale = false;
+  bool mode = false;
+  bool size = false;
+  /// The values of the fixed ones.
+  WindowSettings values;
+
+  /// `chosen` with the fixed settings put in.
+  WindowSettings over(WindowSettings chosen) const;
 };
 
 /// What there is to draw, for the window front end, and the screen it is drawn on.
@@ -39,8 +65,16 @@ class RenderWorld : public EngineService {
   const RenderSettings& settings() const { return settings_; }
   void setSettings(const RenderSettings& settings) { settings_ = settings; }
 
+  /// The window's settings in force: the last ones chosen, with the command line's
+  /// overrides in.
   const WindowSettings& windowSettings() const { return windowSettings_; }
-  void setWindowSettings(const WindowSettings& settings) { windowSettings_ = settings; }
+  void setWindowSettings(const WindowSettings& settings) {
+    windowSettings_ = windowOverrides_.over(settings);
+  }
+  void setWindowOverrides(const WindowOverrides& overrides) {
+    windowOverrides_ = overrides;
+    windowSettings_ = overrides.over(windowSettings_);
+  }
 
   /// Screen size in pixels; the front end sets it from its window. Sizes below one pixel
   /// are raised to one.
@@ -98,6 +132,7 @@ class RenderWorld : public EngineService {
   int qualityLevel_ = 3;
   RenderSettings settings_;
   WindowSettings windowSettings_;
+  WindowOverrides windowOverrides_;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;

@@ -248,6 +248,40 @@ TEST_F(SoundPlayerTest, ASynthesisedClipIsHeardAndEveryKindOfPauseSilencesIt) {
   }
 }
 
+TEST_F(SoundPlayerTest, ThePlayersVolumesScaleTheirOwnGroupAndTheMasterScalesEverything) {
+  struct Case {
+    const char* what;
+    AudioMixGroup group;
+    SoundMix mix;
+    double share;  // of the loudness at full volumes
+  };
+  const Case cases[] = {
+      {"music at a quarter", AudioMixGroup::Music, {1, 0.25f, 1}, 0.25},
+      {"the effects volume leaves music alone", AudioMixGroup::Music, {1, 1, 0.25f}, 1},
+      {"effects at a quarter", AudioMixGroup::Effects, {1, 1, 0.25f}, 0.25},
+      {"the music volume leaves effects alone", AudioMixGroup::Effects, {1, 0.25f, 1}, 1},
+      {"master at a half, on effects", AudioMixGroup::Effects, {0.5f, 1, 1}, 0.5},
+      {"master at a half, on music", AudioMixGroup::Music, {0.5f, 1, 1}, 0.5},
+  };
+  Audio& audio = *engine.service<Audio>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioSource& s = speaker(tone(440));
+    s.mixGroup = c.group;
+    const std::vector<Heard> heard = render({
+        {[&] {
+          audio.setMix({});
+          s.Play();
+        }},
+        {[&] { audio.setMix(c.mix); }},
+    });
+    ASSERT_GT(heard[0].both(), kAudible);
+    EXPECT_NEAR(heard[1].both() / heard[0].both(), c.share, 0.05 * c.share);
+    engine.destroy(s.object());
+  }
+  audio.setMix({});
+}
+
 TEST_F(SoundPlayerTest, PositionalSoundsFallOffWithDistanceAndComeFromTheirSide) {
   AudioSource& s = speaker(tone(440));
   s.spatialBlend = 1;

@@ -176,6 +176,24 @@ TEST_F(InputMapperTest, TheMouseLooksAndShootsOnlyWhileCaptured) {
   EXPECT_EQ(input().getAxis("Mouse Scroll Wheel"), 0);
 }
 
+TEST_F(InputMapperTest, InvertedLookTurnsTheMouseAndTheRightStickUpsideDownOnly) {
+  const float sensitivity = mapper.bindings().mouseSensitivity;
+  mapper.setLook(true, input());
+  for (const bool inverted : {false, true}) {
+    SCOPED_TRACE(inverted ? "inverted" : "as designed");
+    mapper.setInvertLook(inverted);
+    const float up = inverted ? -1.0f : 1.0f;
+    feed(mouseMotion(10, -4));                             // right and up
+    feed(padAxis(1, SDL_CONTROLLER_AXIS_RIGHTY, -32767));  // pushed up
+    feed(padAxis(1, SDL_CONTROLLER_AXIS_LEFTY, -32767));   // walking forward
+    frame();
+    EXPECT_FLOAT_EQ(input().getAxis("Mouse Y"), up * 4 * sensitivity);
+    EXPECT_FLOAT_EQ(input().getAxis("Joystick Look Y"), up);
+    EXPECT_FLOAT_EQ(input().getAxis("Mouse X"), 10 * sensitivity) << "sideways stays";
+    EXPECT_FLOAT_EQ(move().y, 1) << "the move stick is not the look";
+  }
+}
+
 TEST_F(InputMapperTest, PadSticksTriggersAndDpadWithADeadZone) {
   const float dz = mapper.bindings().stickDeadZone;
   feed(padAxis(1, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(dz * 0.9f * 32767)));
