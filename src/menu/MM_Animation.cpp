@@ -32,6 +32,7 @@ void MM_Animation::start() {
 }
 
 void MM_Animation::update() {
+  sendBackPopUpsDue();
   const Input* input = engine().service<Input>();
   if (input == nullptr || !input->backPressed()) {
     return;
@@ -102,13 +103,33 @@ void MM_Animation::SettingToMenu() {
 }
 
 void MM_Animation::QuestMedalA() {
-  slideIn(QuestMedal, "QuestMedal");
+  popUp(QuestMedal, "QuestMedal", questMedalOut_);
 }
 void MM_Animation::ShopCashA() {
-  slideIn(ShopCash, "ShopCash");
+  popUp(ShopCash, "ShopCash", shopCashOut_);
 }
 void MM_Animation::ShopMedalA() {
-  slideIn(ShopMedal, "ShopMedal");
+  popUp(ShopMedal, "ShopMedal", shopMedalOut_);
+}
+
+// The counter calls a pop-up on every step of its count, so it stays up while the figure
+// runs and goes once the count has rested for `popSeconds`.
+void MM_Animation::popUp(const Ref<PanelSlide>& panel, const char* field, double& dueOut) {
+  slideIn(panel, field);
+  dueOut = engine().time().realtimeSinceStartup + popSeconds;
+}
+
+void MM_Animation::sendBackPopUpsDue() {
+  const double now = engine().time().realtimeSinceStartup;
+  const auto sendBack = [&](const Ref<PanelSlide>& panel, const char* field, double& dueOut) {
+    if (dueOut >= 0 && now >= dueOut) {
+      dueOut = -1;
+      slideOut(panel, field);
+    }
+  };
+  sendBack(QuestMedal, "QuestMedal", questMedalOut_);
+  sendBack(ShopCash, "ShopCash", shopCashOut_);
+  sendBack(ShopMedal, "ShopMedal", shopMedalOut_);
 }
 
 bool MM_Animation::holdsBackKey(const Engine& engine) {

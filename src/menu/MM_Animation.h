@@ -44,6 +44,9 @@ class MM_Animation : public Component {
   /// The open panel.
   std::string status = kMenu;
   Ref<SceneObject> Exit_window;
+  /// Seconds of real time a balance pop-up stays up after the counter's last step before
+  /// it slides away again.
+  float popSeconds = 0.6f;
 
   template <class V>
   void fields(V& v) {
@@ -61,6 +64,7 @@ class MM_Animation : public Component {
     v("Fire", Fire);
     v("status", status);
     v("Exit_window", Exit_window);
+    v("popSeconds", popSeconds);
   }
 
   template <class M>
@@ -120,6 +124,9 @@ class MM_Animation : public Component {
   /// The main panel comes back, `panel` goes.
   void returnToMenu(const Ref<PanelSlide>& panel, const char* field);
   void slideIn(const Ref<PanelSlide>& panel, const char* field);
+  /// A balance pop-up comes up (or stays up) and is due back out `popSeconds` from now.
+  void popUp(const Ref<PanelSlide>& panel, const char* field, double& dueOut);
+  void sendBackPopUpsDue();
   void slideOut(const Ref<PanelSlide>& panel, const char* field);
   PanelSlide* panelOrWarn(const Ref<PanelSlide>& panel, const char* field) const;
   void showFire();
@@ -127,6 +134,10 @@ class MM_Animation : public Component {
 
   /// Frame in which the back key last led back to the main panel.
   uint64_t backKeyFrame_ = UINT64_MAX;
+  // When each pop-up goes back out, on the real-time clock; below 0 while it is away.
+  double questMedalOut_ = -1;
+  double shopCashOut_ = -1;
+  double shopMedalOut_ = -1;
 };
 
 }  // namespace rl

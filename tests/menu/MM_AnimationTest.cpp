@@ -263,13 +263,30 @@ TEST_F(MenuPanelsTest, TheStoredSettingsCountFromTheMenusStartThoughTheirPanelIs
   EXPECT_EQ(prefs().getInt(StoredKeys::Sound), 1);
 }
 
-TEST_F(MenuPanelsTest, TheBalancePopUpsSlideTheirPanelsIn) {
+TEST_F(MenuPanelsTest, ABalancePopUpStaysWhileItsCountRunsAndGoesOnceItRests) {
   open();
+  SceneObject& manager = *engine.find("/MenuManager");
   for (const char* operation : {"QuestMedalA", "ShopCashA", "ShopMedalA"}) {
-    run(operation);
+    ASSERT_EQ(engine.send(manager, operation), 1) << operation;
   }
+  frames(30);
   for (const char* name : {"QuestMedal", "ShopCash", "ShopMedal"}) {
     EXPECT_EQ(panel(name).state(), PanelSlide::State::In) << name;
+  }
+
+  // The cash keeps counting, one step a frame, for longer than a pop-up rests.
+  for (int step = 0; step < 60; ++step) {
+    engine.send(manager, "ShopCashA");
+    frames(1);
+  }
+  EXPECT_EQ(panel("ShopCash").state(), PanelSlide::State::In);
+  for (const char* name : {"QuestMedal", "ShopMedal"}) {
+    EXPECT_NE(panel(name).state(), PanelSlide::State::In) << name << " rested and went";
+  }
+
+  settle();
+  for (const char* name : {"QuestMedal", "ShopCash", "ShopMedal"}) {
+    EXPECT_EQ(panel(name).state(), PanelSlide::State::Out) << name;
   }
 }
 
