@@ -15,7 +15,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/prefs/MemoryPrefsStorage.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -24,6 +23,7 @@
 #include "state/AllMissionInfo.h"
 #include "state/PlayerPref.h"
 #include "state/PlayerPrefFields.h"
+#include "state/PrefsOrMemory.h"
 #include "state/StoredKeys.h"
 #include "text/Localization.h"
 
@@ -406,17 +406,7 @@ const StateRecord& MM_manager::staticFields() {
 }
 
 Prefs& MM_manager::prefs() const {
-  if (Prefs* store = engine().service<Prefs>()) {
-    return *store;
-  }
-  static Prefs fallback(std::make_unique<MemoryPrefsStorage>());
-  static bool told = false;
-  if (!told) {
-    Log::error("{}: the engine has no preference store; this run's values are kept in memory",
-               object().path());
-    told = true;
-  }
-  return fallback;
+  return prefsOrMemory(engine(), object().path());
 }
 
 }  // namespace rl

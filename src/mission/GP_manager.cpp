@@ -15,7 +15,6 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/prefs/MemoryPrefsStorage.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ImageEffect.h"
@@ -28,6 +27,7 @@
 #include "player/WeaponEffects.h"
 #include "state/AllMissionInfo.h"
 #include "state/PlayerPref.h"
+#include "state/PrefsOrMemory.h"
 #include "state/StoredKeys.h"
 #include "text/Localization.h"
 #include "text/NumberFormat.h"
@@ -714,17 +714,7 @@ void GP_manager::EnjoyingWindow_out() {
 // ---------------------------------------------------------------- helpers
 
 Prefs& GP_manager::prefs() const {
-  if (Prefs* store = engine().service<Prefs>()) {
-    return *store;
-  }
-  static Prefs fallback(std::make_unique<MemoryPrefsStorage>());
-  static bool told = false;
-  if (!told) {
-    Log::error("{}: the engine has no preference store; this run's values are kept in memory",
-               object().path());
-    told = true;
-  }
-  return fallback;
+  return prefsOrMemory(engine(), object().path());
 }
 
 int GP_manager::addToStored(const std::string& key, int amount) {
