@@ -526,6 +526,8 @@ class MM_manager : public Component {
   void showShopBalances();
   /// Asks for a rewarded video that grants one grenade or armour, once.
   void requestVideoItem(bool grenade);
+  /// One more grenade or armour: stored at once, and into the record and the shop's count.
+  static int addOneItem(Prefs& store, bool grenade);
   /// Carries gun `Gun_Num` as the primary (`asPrimary`) or the secondary.
   void carry(bool asPrimary);
 };

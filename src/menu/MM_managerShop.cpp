@@ -687,17 +687,18 @@ void MM_manager::YesBuyOtherItem() {
   PlayerPref::TotalDoller -= kOtherItemCharge;
   prefs().setInt(StoredKeys::TotalDoller, PlayerPref::TotalDoller);
   setText(OBWeapon.TxtTotalDaller, std::to_string(PlayerPref::TotalDoller));
-  if (otheritemtype == kGrenade) {
-    PlayerPref::TotalGrenade += 1;
-    TotalGrenade = PlayerPref::TotalGrenade;
-    prefs().setInt(StoredKeys::TotalGarnade, PlayerPref::TotalGrenade);
-    setText(OBWeapon.TxtTotalGarnade, std::to_string(PlayerPref::TotalGrenade));
-  } else {
-    PlayerPref::TotalArmor += 1;
-    TotalArmor = PlayerPref::TotalArmor;
-    prefs().setInt(StoredKeys::TotalArmor, PlayerPref::TotalArmor);
-    setText(OBWeapon.TxtTotalArmor, std::to_string(PlayerPref::TotalArmor));
-  }
+  const bool grenade = otheritemtype == kGrenade;
+  const int count = addOneItem(prefs(), grenade);
+  setText(grenade ? OBWeapon.TxtTotalGarnade : OBWeapon.TxtTotalArmor, std::to_string(count));
+}
+
+int MM_manager::addOneItem(Prefs& store, bool grenade) {
+  const std::string& key = grenade ? StoredKeys::TotalGarnade : StoredKeys::TotalArmor;
+  const int count = store.getInt(key) + 1;
+  store.setInt(key, count);
+  (grenade ? PlayerPref::TotalGrenade : PlayerPref::TotalArmor) = count;
+  (grenade ? TotalGrenade : TotalArmor) = count;
+  return count;
 }
 
 void MM_manager::VideoGrenade() {
@@ -726,11 +727,7 @@ void MM_manager::requestVideoItem(bool grenade) {
     if (store == nullptr) {
       return;
     }
-    const std::string& countKey = grenade ? StoredKeys::TotalGarnade : StoredKeys::TotalArmor;
-    const int count = store->getInt(countKey) + 1;
-    store->setInt(countKey, count);
-    (grenade ? PlayerPref::TotalGrenade : PlayerPref::TotalArmor) = count;
-    (grenade ? TotalGrenade : TotalArmor) = count;
+    const int count = addOneItem(*store, grenade);
     if (MM_manager* menu = self.get()) {
       setShown(menu->OBWeapon.SWantoBuyOtherItem, false);
       setText(grenade ? menu->OBWeapon.TxtTotalGarnade : menu->OBWeapon.TxtTotalArmor,
