@@ -53,6 +53,7 @@
 #include "mission/TimeManager.h"
 #include "mission/Typewriter.h"
 #include "mission/snowman.h"
+#include "offers/BuyProdectIAP.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -167,6 +168,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GameReturn>();
   registry.add<My>();
   registry.add<GameSdkTestUI>();
+  registry.add<BuyProdectIAP>();
 }
 
 }  // namespace rl
