@@ -149,7 +149,7 @@ void BuyProdectIAP::MedalAdds() {
 
 void BuyProdectIAP::requestVideo(Reward kind, const char* operation, const std::string& argument) {
   const std::optional<Offer> offer = offerOf(operation, argument, false);
-  if (!offer) {
+  if (!offer || tappedTwice(operation, argument)) {
     return;
   }
   Engine* world = &engine();
@@ -162,7 +162,7 @@ void BuyProdectIAP::requestVideo(Reward kind, const char* operation, const std::
 void BuyProdectIAP::requestPurchase(Reward kind, const char* operation,
                                     const std::string& argument) {
   const std::optional<Offer> offer = offerOf(operation, argument, true);
-  if (!offer) {
+  if (!offer || tappedTwice(operation, argument)) {
     return;
   }
   // The bridge runs the callback only for an answer naming the goods asked for here.
@@ -183,6 +183,19 @@ std::optional<BuyProdectIAP::Offer> BuyProdectIAP::offerOf(const char* operation
                  shownInLog(argument), object().path(), fault);
   }
   return offer;
+}
+
+bool BuyProdectIAP::tappedTwice(const char* operation, const std::string& argument) {
+  std::string asked = std::string(operation) + "(" + argument + ")";
+  const uint64_t frame = engine().time().frameCount;
+  if (frame == lastAskedFrame_ && asked == lastAsked_) {
+    Log::info("{} on {}: {} tapped twice in one frame; the host is asked once", kTypeName,
+              object().path(), asked);
+    return true;
+  }
+  lastAsked_ = std::move(asked);
+  lastAskedFrame_ = frame;
+  return false;
 }
 
 void BuyProdectIAP::grant(Engine& engine, const Ref<BuyProdectIAP>& self, Reward kind, int amount) {

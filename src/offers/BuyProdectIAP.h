@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,8 +95,13 @@ class BuyProdectIAP : public Component {
   /// Adds `amount` to the balance, writes it, clears the waiting reward, shows the balance.
   static void credit(Prefs& store, BuyProdectIAP* self, Reward kind, int amount);
   void show(Reward kind, int balance);
+  /// A second tap on the same offer in the frame that asked for it (before the host's
+  /// screen can be up): asking again would make the host charge or play twice.
+  bool tappedTwice(const char* operation, const std::string& argument);
   Prefs& prefs() const;
 
+  std::string lastAsked_;
+  uint64_t lastAskedFrame_ = 0;
   std::optional<int> shownDoller_;
   std::optional<int> shownMedal_;
   /// The video buttons' own tints (button, icon), put back when the device is online again.

@@ -197,6 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 1000,
                                 27,
                                 1},
+                      OfferCase{"ADoubleTapInOneFrameAsksTheHostOnce",
+                                [](T& t, P& s) {
+                                  s.BuyItemCash("500,3");
+                                  s.BuyItemCash("500,3");
+                                  s.VideoItemMedal("5");
+                                  s.VideoItemMedal("5");
+                                  t.decide(true);
+                                  t.decide(true);
+                                },
+                                {"payGoods(3)", "showRewardVideo()"},
+                                1500,
+                                25,
+                                0},
                       OfferCase{"ASecondAnswerToAVideoPaysNothing",
                                 [](T& t, P& s) {
                                   s.VideoItemCash("100");
