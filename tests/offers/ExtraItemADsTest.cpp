@@ -6,6 +6,8 @@
 #include "offers/ExtraItemADs.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/host/HostTransport.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiFocus.h"
 #include "player/CameraControl.h"
 #include "player/PlayerWeapons.h"
 #include "player/WeaponBehavior.h"
@@ -356,6 +358,8 @@ TEST_F(ExtraItemADsTest, AVideoNeverWatchedOrAnsweredAfterTheMissionGrantsNothin
   engine.runFrames(2);
   LogCapture log;
   videoWatched();
+  EXPECT_EQ(
+      log.count("a video for ammunition was watched after its mission ended; nothing granted"), 1);
   EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 0);
 }
 
@@ -446,5 +450,29 @@ TEST_F(ExtraItemADsTest, TheOffersLeaveThePauseAndTheEndPanelsTheirStoppedTime) 
   EXPECT_EQ(cash(), paid);
   EXPECT_FLOAT_EQ(player().hitPoints, 50);
 }
+
+TEST_F(ExtraItemADsTest, AnOpenOfferKeepsTheKeyboardAndPadFocusOnItsOwnButtons) {
+  startMission1();
+  setHealth(50);
+  setCash(100);
+  offers().healthAnimate_in();
+  engine.runFrames(30);
+  UiFocus& focus = *engine.service<UiFocus>();
+  const std::string offer = "/GP_Manager/Canvas/HealthOffer/";
+  Selectable* buy = nullptr;
+  for (Selectable* widget : focus.reachableWidgets()) {
+    EXPECT_EQ(widget->object().path().rfind(offer, 0), 0u)
+        << widget->object().path() << " is reachable behind the offer";
+    if (widget->object().path() == offer + "Window/BtnCash") {
+      buy = widget;
+    }
+  }
+  ASSERT_NE(buy, nullptr);
+  focus.select(buy);
+  EXPECT_TRUE(focus.submit());
+  EXPECT_EQ(cash(), 0);
+  EXPECT_FLOAT_EQ(player().hitPoints, 60);
+}
+
 }  // namespace
 }  // namespace rl::test
