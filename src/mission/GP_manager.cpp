@@ -322,14 +322,9 @@ void GP_manager::healthTextanimate() {
 }
 
 void GP_manager::magzinefullanimation() {
-  ExtraItemADs* notices = offers();
-  if (!notices) {
-    return;
+  if (ExtraItemADs* notices = offers()) {
+    notices->Resetmagzine();
   }
-  if (notices->TxtAmo) {
-    notices->TxtAmo->text = counterText(PlayerPref::BulletLeft, PlayerPref::Ammo);
-  }
-  notices->MagazineFull_in();
 }
 
 // ---------------------------------------------------------------- kills
