@@ -81,6 +81,7 @@
 #include "player/WeaponBehavior.h"
 #include "player/WeaponEffects.h"
 #include "player/WeaponPivot.h"
+#include "quests/Quest.h"
 #include "state/AllMissionInfo.h"
 
 namespace rl {
@@ -167,6 +168,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GameReturn>();
   registry.add<My>();
   registry.add<GameSdkTestUI>();
+  registry.add<Quest>();
 }
 
 }  // namespace rl
