@@ -582,8 +582,8 @@ def quest_row(n):
             figure("+0", 15, INK, 5), [
             icon("Icon", "UI/medal", rect((0, 0.5), None, (0, 0.5), (6, 0), (18, 18))),
         ]),
-        icon("GOOD", "UI/tick", right(-82, 26, 26), [0.55, 0.8, 0.35, 1], active=False),
-        label("Completed", "已完成", right(-12, 70, 30), 15, MUTED, 5, active=False),
+        icon("GOOD", "UI/tick", right(-124, 26, 26), [0.55, 0.8, 0.35, 1], active=False),
+        label("Completed", "已完成", right(-12, 104, 30), 15, MUTED, 5, active=False),
         text_button("Claim", "领取", right(-12, 104, 34), claim, 16, AMBER, DARK_INK, [
             obj("No", [fill(), slider(0, 0, QUEST_ROWS - 1)], active=False),
             obj("Price", [fill(), slider(0, 0, 100000)], active=False),
