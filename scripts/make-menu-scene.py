@@ -507,12 +507,65 @@ def balances(extra=()):
     return chips + list(extra)
 
 
-def store_panel():
-    return panel("Store", [
-        header("补给站", anim("StoreToMenu"), balances()),
-        label("Empty", "暂无补给，敬请期待。", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (500, 40)),
-              18, MUTED),
+# The store's offers: a rewarded video and three purchases each for cash and for medals.
+# The amounts and the host's goods ids live in the buttons' bindings ("amount" for a
+# video, "amount,goodsId" for a purchase); the price is the host's, shown as a label.
+STORE = CANVAS + "/Store"
+STORE_OFFERS = [
+    # row, picture, video operation, purchase operation, video amount, purchases
+    ("Cash", "现金补给", "UI/cash", "VideoItemCash", "BuyItemCash", 100,
+     [(500, 1, "6元"), (1200, 2, "12元"), (3000, 3, "25元")]),
+    ("Medal", "勋章补给", "UI/medal", "VideoItemMedal", "BuyItemMedal", 5,
+     [(20, 4, "6元"), (50, 5, "12元"), (120, 6, "25元")]),
+]
+OFFER_SIZE = (170, 132)
+OFFER_GAP = 12
+
+
+def offer_card(column, sprite, amount, caption, bindings, video):
+    x = (column - 1.5) * (OFFER_SIZE[0] + OFFER_GAP)
+    name = "Video" if video else "Goods%d" % column
+    extra = [icon("icon", "UI/play", rect((0, 0.5), None, (0, 0.5), (10, 0), (16, 16)),
+                  DARK_INK)] if video else []
+    return obj(name, [rect((0.5, 1), None, (0.5, 1), (x, -30), OFFER_SIZE), img(CARD)], [
+        obj("Stripe", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 3)),
+                       img(AMBER if video else [0.48, 0.56, 0.34, 1])]),
+        icon("Icon", sprite, rect((0.5, 1), None, (0.5, 1), (0, -14), (34, 34))),
+        obj("Amount", [rect((0, 1), (1, 1), (0.5, 1), (0, -52), (-16, 28))] +
+            figure("+%d" % amount, 22, INK)),
+        text_button("Offer", caption, rect((0, 0), (1, 0), (0.5, 0), (0, 10), (-20, 34)),
+                    bindings, 15, AMBER if video else BUTTON, DARK_INK if video else INK, extra),
     ])
+
+
+def offer_row(i, row):
+    key, title, sprite, video_op, buy_op, video_amount, purchases = row
+    cards = [offer_card(0, sprite, video_amount, "看视频",
+                        [call(STORE, "BuyProdectIAP", video_op, str(video_amount))], True)]
+    for column, (amount, goods, price) in enumerate(purchases, 1):
+        cards.append(offer_card(column, sprite, amount, price,
+                                [call(STORE, "BuyProdectIAP", buy_op, "%d,%d" % (amount, goods))],
+                                False))
+    return obj(key, [rect((0.5, 1), None, (0.5, 1), (0, -56 - i * 184), (4 * OFFER_SIZE[0] + 3 * OFFER_GAP,
+                                                                          30 + OFFER_SIZE[1]))], [
+        label("Title", title, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 24)), 17, AMBER, 3),
+    ] + cards)
+
+
+def store_panel():
+    p = panel("Store", [
+        # Back on the main panel its balances show what the offers paid.
+        header("补给站", mm("ResetDoler") + anim("StoreToMenu"), balances()),
+        obj("Offers", [fill(0, 0, 0, 0)], [offer_row(i, row) for i, row in enumerate(STORE_OFFERS)]),
+    ])
+    p["components"].append({"type": "BuyProdectIAP", "fields": {
+        "TxtDoller": STORE + "/Header/Cash/TxtCash",
+        "TxtMedal": STORE + "/Header/Medal/TxtMedal",
+        "VideoOffers": [STORE + "/Offers/%s/Video/Offer" % row[0] for row in STORE_OFFERS],
+        "ColorDark": [0.35, 0.35, 0.35, 1],
+        "ColorLowAlpha": [1, 1, 1, 0.35],
+    }})
+    return p
 
 
 QUEST = CANVAS + "/Quest"

@@ -53,6 +53,7 @@
 #include "mission/TimeManager.h"
 #include "mission/Typewriter.h"
 #include "mission/snowman.h"
+#include "offers/BuyProdectIAP.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -169,6 +170,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<My>();
   registry.add<GameSdkTestUI>();
   registry.add<Quest>();
+  registry.add<BuyProdectIAP>();
 }
 
 }  // namespace rl
