@@ -234,16 +234,25 @@ TEST_F(QuestTest, ClaimingQuestSevenPaysOnceAndMovesItToTheBottom) {
   EXPECT_TRUE(shown(100, "GOOD"));
   EXPECT_EQ(questOn(1), 17) << "the next ready quest moves up";
 
+  // The count never goes below nought, however the claims and the count came apart.
+  PlayerPref::TotalQuest = 0;
+  claimOn(1);
+  EXPECT_EQ(stored(StoredKeys::TotalMedal), 74) << "quest 17's 22 medals";
+  EXPECT_EQ(PlayerPref::TotalQuest, 0);
+  EXPECT_EQ(menu->TextTotalQuest->text, "00");
+  PlayerPref::TotalQuest = 3;
+
   // The same claim again (a second tap before the board moved on) pays nothing.
   menu->QuestTaskComplete(row(100).findChild("Claim")->path());
-  EXPECT_EQ(stored(StoredKeys::TotalMedal), 52);
-  EXPECT_EQ(PlayerPref::TotalQuest, 4);
+  EXPECT_EQ(stored(StoredKeys::TotalMedal), 74);
+  EXPECT_EQ(PlayerPref::TotalQuest, 3);
 
-  // Claimed for good: the next start leaves it at the bottom and does not count it.
+  // Claimed for good: the next start leaves them at the bottom and does not count them.
   open();
   EXPECT_EQ(percentage(7), -70);
-  EXPECT_EQ(PlayerPref::TotalQuest, 4);
-  EXPECT_EQ(questOn(100), 7);
+  EXPECT_EQ(PlayerPref::TotalQuest, 3);
+  EXPECT_EQ(questOn(99), 7);
+  EXPECT_EQ(questOn(100), 17);
 }
 
 TEST_F(QuestTest, ATapOnARowClaimsOnlyAReadyQuest) {
@@ -286,6 +295,13 @@ TEST_F(QuestTest, ShortListsAndMissingChildrenAreNamedOnceAndTheBoardGoesOn) {
   setMedals(0);
   claimOn(2);
   EXPECT_EQ(stored(StoredKeys::TotalMedal), 15);
+
+  // A row past the hundred quests has no quest to show.
+  make("quest1 (101)", board->board.get());
+  board->resetQuest();
+  board->resetQuest();
+  EXPECT_EQ(log.count("rows past the 100 quests"), 1);
+  EXPECT_EQ(board->items.size(), 100u);
 }
 
 }  // namespace
