@@ -82,6 +82,7 @@
 #include "player/WeaponBehavior.h"
 #include "player/WeaponEffects.h"
 #include "player/WeaponPivot.h"
+#include "quests/Quest.h"
 #include "state/AllMissionInfo.h"
 
 namespace rl {
@@ -168,6 +169,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GameReturn>();
   registry.add<My>();
   registry.add<GameSdkTestUI>();
+  registry.add<Quest>();
   registry.add<BuyProdectIAP>();
 }
 

@@ -639,6 +639,17 @@ void GP_manager::SaveTotalHeadShoot(std::string shottype) {
   addToStored(StoredKeys::killsByArea(shottype), 1);
 }
 
+void GP_manager::SaveTotalDistanceShot(float metres) {
+  if (!std::isfinite(metres) || metres < 1) {
+    return;
+  }
+  // Kept as a number, as the save format has it, but always a whole one.
+  const auto whole = static_cast<float>(std::floor(std::min(metres, 1.0e9f)));
+  if (prefs().getFloat(StoredKeys::TotalDistanceShot) < whole) {
+    prefs().setFloat(StoredKeys::TotalDistanceShot, whole);
+  }
+}
+
 void GP_manager::saveTotalTime() {
   PlayerPref::TotalTimePlayed =
       static_cast<float>(prefs().getFloat(StoredKeys::TotalTimePlayed) + timer);
