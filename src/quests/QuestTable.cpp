@@ -152,6 +152,8 @@ Pass storeProgress(Prefs& store, const std::vector<int>& targets) {
   const Statistics stats = readStatistics(store);
   Pass pass;
   const int quests = std::min<int>(kQuestCount, static_cast<int>(targets.size()));
+  // Progress is worked out again at every menu start, so one commit serves the pass.
+  std::vector<PrefEntry> changed;
   for (int k = 0; k < quests; ++k) {
     if (store.getInt(completedKey(k)) == 1) {
       continue;  // claimed: its progress stays as the claim left it
@@ -167,9 +169,10 @@ Pass storeProgress(Prefs& store, const std::vector<int>& targets) {
     if (heldInt != nullptr && *heldInt == *p) {
       continue;  // already stored: a write would cost a save for nothing
     }
-    store.setInt(key, *p);
+    changed.push_back({key, *p});
     ++pass.written;
   }
+  store.setAll(std::move(changed));
   return pass;
 }
 

@@ -175,6 +175,28 @@ void Prefs::store(const std::string& key, PrefValue value) {
       key, storage_->describe(), error);
 }
 
+void Prefs::setAll(std::vector<PrefEntry> entries) {
+  retryUnsaved();
+  for (const PrefEntry& e : entries) {
+    misreadKinds_.erase(e.key);
+    values_.insert_or_assign(e.key, e.value);
+  }
+  std::string error;
+  if (storage_->writeAll(entries, error)) {
+    for (const PrefEntry& e : entries) {
+      unsaved_.erase(e.key);
+    }
+    return;
+  }
+  for (const PrefEntry& e : entries) {
+    unsaved_.insert(e.key);
+  }
+  Log::error(
+      "prefs: could not save {} values to {} ({}); they are kept for this run and saved "
+      "with the next write that succeeds",
+      entries.size(), storage_->describe(), error);
+}
+
 void Prefs::retryUnsaved() {
   while (!unsaved_.empty()) {
     const std::string key = *unsaved_.begin();

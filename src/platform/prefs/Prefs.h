@@ -43,6 +43,10 @@ class Prefs : public EngineService {
   void setFloat(const std::string& key, float value);
   void setString(const std::string& key, const std::string& value);
   bool hasKey(const std::string& key) const;
+  /// Writes several values in one commit: values worked out together from others (and
+  /// worked out again if lost) need not pay a commit each. On a refused commit every one
+  /// of them is kept for the run and tried again, as a single refused write is.
+  void setAll(std::vector<PrefEntry> entries);
 
   /// The stored value as it is, whatever its type (the playtest runner prints it).
   const PrefValue* find(const std::string& key) const;

@@ -28,6 +28,16 @@ class PrefsStorage {
   /// `error` then says why. A save opened read-only takes every write without keeping it:
   /// the player was told once, when it opened, that the run's progress is not kept.
   virtual bool write(const std::string& key, const PrefValue& value, std::string& error) = 0;
+  /// Commits several values together: all of them are kept, or (false, `error` saying
+  /// why) none. One commit for many values costs about what one write does.
+  virtual bool writeAll(const std::vector<PrefEntry>& entries, std::string& error) {
+    for (const PrefEntry& e : entries) {
+      if (!write(e.key, e.value, error)) {
+        return false;
+      }
+    }
+    return true;
+  }
   /// Where the values live, for log lines.
   virtual std::string describe() const = 0;
 };

@@ -472,4 +472,26 @@ bool SqlitePrefsStorage::write(const std::string& key, const PrefValue& value, s
   return rc == SQLITE_DONE;
 }
 
+bool SqlitePrefsStorage::writeAll(const std::vector<PrefEntry>& entries, std::string& error) {
+  if (!writable_ || entries.empty()) {
+    return true;
+  }
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  for (const PrefEntry& e : entries) {
+    if (!write(e.key, e.value, error)) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace rl

@@ -37,6 +37,8 @@ class SqlitePrefsStorage : public PrefsStorage {
 
   std::vector<PrefEntry> readAll() override;
   bool write(const std::string& key, const PrefValue& value, std::string& error) override;
+  /// One transaction for all of them.
+  bool writeAll(const std::vector<PrefEntry>& entries, std::string& error) override;
   std::string describe() const override { return file_.string(); }
 
   const std::filesystem::path& file() const { return file_; }

@@ -476,6 +476,37 @@ TEST(Prefs, AFailedWriteIsLoggedKeptAndSavedWithTheNextGoodWrite) {
   EXPECT_EQ(committed, (std::vector<std::string>{"TotalDoller", "TotalMedal"}));
 }
 
+TEST(Prefs, ValuesWrittenTogetherAreReadBackByTheNextRunOrKeptAndRetriedTogether) {
+  TempFolder dir("prefs");
+  {
+    auto prefs = openPrefs(dir.path());
+    prefs->setInt("Temp_percentage =3", 10);
+    prefs->setAll(
+        {{"Temp_percentage =3", 40}, {"Temp_percentage =4", -10}, {"name", std::string("M4")}});
+    EXPECT_EQ(prefs->unsavedCount(), 0u);
+  }
+  auto reopened = openPrefs(dir.path());
+  EXPECT_EQ(reopened->getInt("Temp_percentage =3"), 40);
+  EXPECT_EQ(reopened->getInt("Temp_percentage =4"), -10);
+  EXPECT_EQ(reopened->getString("name"), "M4");
+
+  bool failing = true;
+  std::vector<std::string> committed;
+  auto storage = std::make_unique<FlakyStorage>();
+  storage->failing = &failing;
+  storage->committed = &committed;
+  rl::Prefs flaky(std::move(storage));
+  rl::LogCapture log;
+  flaky.setAll({{"a", 1}, {"b", 2}});
+  EXPECT_EQ(log.count("could not save 2 values"), 1);
+  EXPECT_EQ(flaky.getInt("b"), 2);
+  EXPECT_EQ(flaky.unsavedCount(), 2u);
+  failing = false;
+  flaky.setInt("c", 3);
+  EXPECT_EQ(flaky.unsavedCount(), 0u);
+  EXPECT_EQ(committed, (std::vector<std::string>{"a", "b", "c"}));
+}
+
 namespace {
 
 /// Child side of the crash test: writes keys one by one, reporting each on `ackFd` once
