@@ -8,6 +8,7 @@
 #include "offers/GameSdkOrvel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParseText.h"
 #include "platform/core/SceneObject.h"
 #include "platform/host/HostTransport.h"
 #include "platform/prefs/Prefs.h"
@@ -24,20 +25,9 @@ namespace {
 /// The store's videos name no offer key to the host.
 constexpr const char* kVideoKey = "";
 
-std::string_view trimmed(std::string_view text) {
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && isSpace(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && isSpace(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 /// A decimal whole number of 0 or more that fits in an int, and nothing else.
 bool parseCount(std::string_view text, int& out) {
-  text = trimmed(text);
+  text = trimBlanks(text);
   if (text.empty() || text.front() < '0' || text.front() > '9') {
     return false;  // no sign, no blank part
   }

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParseText.h"
 #include "platform/host/Host.h"
 #include "platform/ui/UiService.h"
 
@@ -18,21 +19,10 @@ namespace {
 constexpr double kIpadRatioLow = 1.2833333333333332;
 constexpr double kIpadRatioHigh = 1.3833333333333333;
 
-std::string_view trimmed(std::string_view text) {
-  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && isSpace(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && isSpace(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 /// A goods id as the host sends it: a decimal whole number, optionally signed, with
 /// surrounding blanks allowed. Nothing else counts (no trailing text, no overflow).
 bool parseGoodsId(std::string_view text, int& out) {
-  text = trimmed(text);
+  text = trimBlanks(text);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
   }

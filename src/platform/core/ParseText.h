@@ -13,4 +13,16 @@ bool parseExact(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+/// `text` without the blanks (spaces, tabs, line ends) at either end.
+inline std::string_view trimBlanks(std::string_view text) {
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && isBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && isBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
 }  // namespace rl
