@@ -82,6 +82,8 @@
 #include "player/WeaponEffects.h"
 #include "player/WeaponPivot.h"
 #include "state/AllMissionInfo.h"
+#include "tools/LevelOptimizer.h"
+#include "tools/MeshCombiner.h"
 
 namespace rl {
 
@@ -167,6 +169,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GameReturn>();
   registry.add<My>();
   registry.add<GameSdkTestUI>();
+  registry.add<MeshCombiner>();
+  registry.add<LevelOptimizer>();
 }
 
 }  // namespace rl
