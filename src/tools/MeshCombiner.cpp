@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -267,9 +268,18 @@ void MeshCombiner::DestroyChildren() {
 void MeshCombiner::GetVertices(int vertexcount, const Vec3* sources, Vec3* target, int& offset,
                                const Mat4& matrix) {
   Vec3* out = target + offset;
-  for (int i = 0; i < vertexcount; ++i) {
-    const Vec4 p = matrix * Vec4(sources[i], 1.0f);
-    out[i] = Vec3(p) / p.w;
+  if (matrix[0][3] == 0 && matrix[1][3] == 0 && matrix[2][3] == 0 && matrix[3][3] == 1) {
+    // A placement (no projective row): w is exactly 1, so the division changes nothing.
+    const glm::mat3 turn(matrix);
+    const Vec3 move(matrix[3]);
+    for (int i = 0; i < vertexcount; ++i) {
+      out[i] = turn * sources[i] + move;
+    }
+  } else {
+    for (int i = 0; i < vertexcount; ++i) {
+      const Vec4 p = matrix * Vec4(sources[i], 1.0f);
+      out[i] = Vec3(p) / p.w;
+    }
   }
   offset += vertexcount;
 }
@@ -280,8 +290,8 @@ void MeshCombiner::GetTangents(int vertexcount, const Vec4* sources, Vec4* targe
   Vec4* out = target + offset;
   for (int i = 0; i < vertexcount; ++i) {
     const Vec3 t = turn * Vec3(sources[i]);
-    const float length = glm::length(t);
-    out[i] = Vec4(length > 0 ? t / length : t, sources[i].w);
+    const float d = glm::dot(t, t);
+    out[i] = Vec4(d > 0 ? t * glm::inversesqrt(d) : t, sources[i].w);
   }
   offset += vertexcount;
 }
@@ -316,49 +326,23 @@ std::shared_ptr<Mesh> MeshCombiner::GetMesh(const std::vector<CombineEntry>& ent
 
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "CombineMesh";
-  mesh->vertices.resize(static_cast<size_t>(total));
-  int offset = 0;
-  for (const CombineEntry* e : kept) {
-    GetVertices(e->mesh->vertexCount(), e->mesh->vertices.data(), mesh->vertices.data(), offset,
-                e->matrix);
-  }
+  const size_t count = static_cast<size_t>(total);
+  mesh->vertices.resize(count);
+  mesh->normals.assign(count, Vec3(0));
+  // A child without tangents or a first texture channel leaves zeros on its vertices, so
+  // the other children's values stay on their own vertices. The second channel and the
+  // colours are kept only when every child has them.
   if (anyTangents) {
-    // A child without tangents leaves zeros, so every child's tangents stay on its own
-    // vertices.
-    mesh->tangents.assign(static_cast<size_t>(total), Vec4(0));
-    offset = 0;
-    for (const CombineEntry* e : kept) {
-      const Mesh& m = *e->mesh;
-      if (m.tangents.size() == m.vertices.size()) {
-        GetTangents(m.vertexCount(), m.tangents.data(), mesh->tangents.data(), offset, e->matrix);
-      } else {
-        offset += m.vertexCount();
-      }
-    }
+    mesh->tangents.assign(count, Vec4(0));
   }
-  // The first texture channel is kept whenever a child has one; a child without it gets
-  // (0, 0) on its vertices so the others' coordinates stay on their own vertices. The
-  // second channel and the colours only when every child has them.
-  auto appendChannel = [&](auto member, auto& out, bool zeroFill) {
-    using Item = typename std::decay_t<decltype(out)>::value_type;
-    out.reserve(static_cast<size_t>(total));
-    for (const CombineEntry* e : kept) {
-      const auto& in = (*e->mesh).*member;
-      if (in.size() == e->mesh->vertices.size()) {
-        out.insert(out.end(), in.begin(), in.end());
-      } else if (zeroFill) {
-        out.insert(out.end(), e->mesh->vertices.size(), Item{});
-      }
-    }
-  };
   if (anyUv) {
-    appendChannel(&Mesh::uv, mesh->uv, true);
+    mesh->uv.assign(count, Vec2(0));
   }
   if (allUv2) {
-    appendChannel(&Mesh::uv2, mesh->uv2, false);
+    mesh->uv2.resize(count);
   }
   if (allColors) {
-    appendChannel(&Mesh::colors, mesh->colors, false);
+    mesh->colors.resize(count);
   }
 
   // Triangles by material: a child's submesh s goes to the combined submesh of the
@@ -366,9 +350,38 @@ std::shared_ptr<Mesh> MeshCombiner::GetMesh(const std::vector<CombineEntry>& ent
   // it. A child with fewer submeshes than another simply adds nothing to the rest.
   std::vector<std::shared_ptr<Material>> looks;
   std::vector<std::vector<int>> lists;
-  int base = 0;
+  Vec3 lo(std::numeric_limits<float>::max());
+  Vec3 hi(-std::numeric_limits<float>::max());
+  Vec3* positions = mesh->vertices.data();
+  Vec3* normals = mesh->normals.data();
+  int offset = 0;
+  // Child by child, every list at once, while the child's vertices are still at hand.
   for (const CombineEntry* e : kept) {
     const Mesh& m = *e->mesh;
+    const int n = m.vertexCount();
+    const int base = offset;
+    int at = base;
+    GetVertices(n, m.vertices.data(), positions, at, e->matrix);
+    if (anyTangents && m.tangents.size() == m.vertices.size()) {
+      at = base;
+      GetTangents(n, m.tangents.data(), mesh->tangents.data(), at, e->matrix);
+    }
+    auto copyChannel = [base](const auto& in, auto& out) {
+      std::memcpy(out.data() + base, in.data(), in.size() * sizeof(in[0]));
+    };
+    if (anyUv && m.uv.size() == m.vertices.size()) {
+      copyChannel(m.uv, mesh->uv);
+    }
+    if (allUv2) {
+      copyChannel(m.uv2, mesh->uv2);
+    }
+    if (allColors) {
+      copyChannel(m.colors, mesh->colors);
+    }
+    for (int i = base; i < base + n; ++i) {
+      lo = glm::min(lo, positions[i]);
+      hi = glm::max(hi, positions[i]);
+    }
     for (int s = 0; s < m.subMeshCount(); ++s) {
       std::shared_ptr<Material> material;
       if (!e->materials.empty()) {
@@ -386,19 +399,35 @@ std::shared_ptr<Mesh> MeshCombiner::GetMesh(const std::vector<CombineEntry>& ent
       std::vector<int>& out = lists[slot];
       const size_t start = out.size();
       out.resize(start + in.size());
-      for (size_t i = 0; i < in.size(); ++i) {
-        out[start + i] = in[i] + base;
+      int* shifted = out.data() + start;
+      // Normals from the world-space triangles: each corner gathers the unnormalised
+      // cross product of its triangles, so larger triangles weigh more.
+      for (size_t t = 0; t + 2 < in.size(); t += 3) {
+        const int a = in[t] + base;
+        const int b = in[t + 1] + base;
+        const int c = in[t + 2] + base;
+        shifted[t] = a;
+        shifted[t + 1] = b;
+        shifted[t + 2] = c;
+        const Vec3 face = glm::cross(positions[b] - positions[a], positions[c] - positions[a]);
+        normals[a] += face;
+        normals[b] += face;
+        normals[c] += face;
       }
     }
-    base += m.vertexCount();
+    offset += n;
+  }
+  for (Vec3& normal : mesh->normals) {
+    const float d = glm::dot(normal, normal);
+    normal = d > 0 ? normal * glm::inversesqrt(d) : Vec3(0);
   }
   if (lists.empty()) {
     lists.emplace_back();
     looks.emplace_back();
   }
   mesh->submeshes = std::move(lists);
-  mesh->recalculateNormals();
-  mesh->recalculateBounds();
+  mesh->bounds = count > 0 ? Bounds::fromMinMax(lo, hi) : Bounds{};
+  mesh->markModified();
   if (materials != nullptr) {
     for (auto& look : looks) {
       if (!look) {

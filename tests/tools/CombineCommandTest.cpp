@@ -156,6 +156,82 @@ TEST_F(CombineCommandTest, CombinedYardLooksTheSameAndKeepsItsColliders) {
   }
 }
 
+/// Scene data of a piece of `count` vertices in a row, one triangle, at `x`.
+std::string pieceJson(const std::string& name, int count, float x, bool collider) {
+  std::string j = "{\"name\": \"" + name + "\", \"position\": [" + std::to_string(x) +
+                  ", 0, 0], \"components\": [{\"type\": \"MeshFilter\", \"fields\": {\"mesh\": "
+                  "{\"vertices\": [";
+  for (int i = 0; i < count; ++i) {
+    j += (i ? ", [" : "[") + std::to_string(i % 100) + ", " + std::to_string(i / 100) + ", 0]";
+  }
+  j += "], \"submeshes\": [[0, 1, 100]]}}}, {\"type\": \"MeshRenderer\"}";
+  if (collider) {
+    j += ", {\"type\": \"BoxCollider\"}";
+  }
+  return j + "]}";
+}
+
+TEST_F(CombineCommandTest, TooManyVerticesSplitIntoGroupsAtTheTopOfTheTemplate) {
+  // Three pieces of 30,000 vertices under a placed, turned pit: the first goes into one
+  // group by itself, the other two into a second group that holds them combined.
+  std::string quarry =
+      R"({"name": "Quarry", "children": [{"name": "Pit", "position": [5, 1, 0], "rotation": [0, 90, 0], "children": [)";
+  quarry += pieceJson("A", 30000, 0, true) + ", " + pieceJson("B", 30000, 10, false) + ", " +
+            pieceJson("C", 30000, 20, true) + "]}, {\"name\": \"Gate\"}]}";
+  std::ofstream(folder / "templates/Quarry.json") << quarry;
+  std::vector<Vec3> before;
+  {
+    Placed p(folder.path());
+    SceneObject* q = p.engine.templates().get("Quarry");
+    ASSERT_NE(q, nullptr);
+    SceneObject* placed = p.engine.spawn(*q, Vec3(0), kIdentity);
+    for (const char* piece : {"Pit/A", "Pit/B", "Pit/C"}) {
+      SceneObject* o = placed->findChild(piece);
+      ASSERT_NE(o, nullptr);
+      before.push_back(
+          o->transform().transformPoint(o->component<MeshFilter>()->mesh->vertices[101]));
+    }
+  }
+  const ToolRun r = run("combine " + (folder / "templates/Quarry.json").string() + " /Quarry/Pit");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("2 meshes, 60000 vertices, 1 submeshes in 1 group, 1 left as they were"),
+            std::string::npos)
+      << r.out;
+
+  Placed p(folder.path());
+  SceneObject* q = p.engine.templates().get("Quarry");
+  ASSERT_NE(q, nullptr);
+  SceneObject* placed = p.engine.spawn(*q, Vec3(0), kIdentity);
+  std::vector<std::string> names;
+  for (Transform* t : placed->transform().children()) {
+    names.push_back(t->object().name());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Gate", "Pit", "Pit"}));
+  SceneObject& lone = placed->transform().child(1)->object();
+  SceneObject& pair = placed->transform().child(2)->object();
+  ASSERT_EQ(lone.transform().childCount(), 1);
+  SceneObject* a = lone.findChild("A");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a->component<MeshFilter>(), nullptr);  // left as it was
+  EXPECT_NEAR(
+      glm::length(a->transform().transformPoint(a->component<MeshFilter>()->mesh->vertices[101]) -
+                  before[0]),
+      0, 1e-3f);
+  ASSERT_NE(pair.component<MeshFilter>(), nullptr);
+  const Mesh& m = *pair.component<MeshFilter>()->mesh;
+  ASSERT_EQ(m.vertexCount(), 60000);
+  EXPECT_NEAR(glm::length(pair.transform().transformPoint(m.vertices[101]) - before[1]), 0, 1e-3f);
+  EXPECT_NEAR(glm::length(pair.transform().transformPoint(m.vertices[30101]) - before[2]), 0,
+              1e-3f);
+  // The collider of C stays, in its place; B held only its mesh and is gone.
+  EXPECT_EQ(pair.findChild("B"), nullptr);
+  SceneObject* c = pair.findChild("C");
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(c->component<BoxCollider>(), nullptr);
+  EXPECT_EQ(c->component<MeshFilter>(), nullptr);
+  EXPECT_NEAR(glm::length(c->transform().position() - Vec3(5, 1, -20)), 0, 1e-3f);
+}
+
 TEST_F(CombineCommandTest, BadInputIsOneLineAndTheFileIsUnchanged) {
   // A yard whose one piece is more than a combined mesh holds, beside a small one.
   {
