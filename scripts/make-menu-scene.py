@@ -191,6 +191,10 @@ def anim(method):
     return [call(MANAGER, "MM_Animation", method)] if "MM_Animation" in TYPES else []
 
 
+def quest_call(method):
+    return [call(MANAGER, "Quest", method)] if "<Quest>" in open("src/GameComponents.cpp").read() else []
+
+
 def mm(method, *args):
     return [call(MANAGER, "MM_manager", method, *args)] if "MM_manager" in TYPES else []
 
@@ -203,7 +207,7 @@ MAIN_BUTTONS = [
     ("Shop", "武器库", mm("Open_Waapon") + mm("MenutoShop") + anim("MenuToShop")),
     ("Score", "战绩", mm("MenuToScore") + anim("MenuToScore")),
     ("Store", "补给站", mm("ResetDoler") + anim("MenuToStore")),
-    ("Quest", "悬赏", mm("ResetDoler") + anim("MenuToQuest")),
+    ("Quest", "悬赏", mm("ResetDoler") + quest_call("resetQuest") + anim("MenuToQuest")),
     ("Setting", "设置", anim("MenuToSetting")),
     ("Exit", "退出", [show(CANVAS + "/ExitWindow", True)]),
 ]
@@ -503,11 +507,140 @@ def balances(extra=()):
     return chips + list(extra)
 
 
+# The store's offers: a rewarded video and three purchases each for cash and for medals.
+# The amounts and the host's goods ids live in the buttons' bindings ("amount" for a
+# video, "amount,goodsId" for a purchase); the price is the host's, shown as a label.
+STORE = CANVAS + "/Store"
+STORE_OFFERS = [
+    # row, picture, video operation, purchase operation, video amount, purchases
+    ("Cash", "现金补给", "UI/cash", "VideoItemCash", "BuyItemCash", 100,
+     [(500, 1, "6元"), (1200, 2, "12元"), (3000, 3, "25元")]),
+    ("Medal", "勋章补给", "UI/medal", "VideoItemMedal", "BuyItemMedal", 5,
+     [(20, 4, "6元"), (50, 5, "12元"), (120, 6, "25元")]),
+]
+OFFER_SIZE = (170, 132)
+OFFER_GAP = 12
+
+
+def offer_card(column, sprite, amount, caption, bindings, video):
+    x = (column - 1.5) * (OFFER_SIZE[0] + OFFER_GAP)
+    name = "Video" if video else "Goods%d" % column
+    extra = [icon("icon", "UI/play", rect((0, 0.5), None, (0, 0.5), (10, 0), (16, 16)),
+                  DARK_INK)] if video else []
+    return obj(name, [rect((0.5, 1), None, (0.5, 1), (x, -30), OFFER_SIZE), img(CARD)], [
+        obj("Stripe", [rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 3)),
+                       img(AMBER if video else [0.48, 0.56, 0.34, 1])]),
+        icon("Icon", sprite, rect((0.5, 1), None, (0.5, 1), (0, -14), (34, 34))),
+        obj("Amount", [rect((0, 1), (1, 1), (0.5, 1), (0, -52), (-16, 28))] +
+            figure("+%d" % amount, 22, INK)),
+        text_button("Offer", caption, rect((0, 0), (1, 0), (0.5, 0), (0, 10), (-20, 34)),
+                    bindings, 15, AMBER if video else BUTTON, DARK_INK if video else INK, extra),
+    ])
+
+
+def offer_row(i, row):
+    key, title, sprite, video_op, buy_op, video_amount, purchases = row
+    cards = [offer_card(0, sprite, video_amount, "看视频",
+                        [call(STORE, "BuyProdectIAP", video_op, str(video_amount))], True)]
+    for column, (amount, goods, price) in enumerate(purchases, 1):
+        cards.append(offer_card(column, sprite, amount, price,
+                                [call(STORE, "BuyProdectIAP", buy_op, "%d,%d" % (amount, goods))],
+                                False))
+    return obj(key, [rect((0.5, 1), None, (0.5, 1), (0, -56 - i * 184), (4 * OFFER_SIZE[0] + 3 * OFFER_GAP,
+                                                                          30 + OFFER_SIZE[1]))], [
+        label("Title", title, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 24)), 17, AMBER, 3),
+    ] + cards)
+
+
 def store_panel():
-    return panel("Store", [
-        header("补给站", anim("StoreToMenu"), balances()),
-        label("Empty", "暂无补给，敬请期待。", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (500, 40)),
-              18, MUTED),
+    p = panel("Store", [
+        # Back on the main panel its balances show what the offers paid.
+        header("补给站", mm("ResetDoler") + anim("StoreToMenu"), balances()),
+        obj("Offers", [fill(0, 0, 0, 0)], [offer_row(i, row) for i, row in enumerate(STORE_OFFERS)]),
+    ])
+    p["components"].append({"type": "BuyProdectIAP", "fields": {
+        "TxtDoller": STORE + "/Header/Cash/TxtCash",
+        "TxtMedal": STORE + "/Header/Medal/TxtMedal",
+        "VideoOffers": [STORE + "/Offers/%s/Video/Offer" % row[0] for row in STORE_OFFERS],
+        "ColorDark": [0.35, 0.35, 0.35, 1],
+        "ColorLowAlpha": [1, 1, 1, 0.35],
+    }})
+    return p
+
+
+QUEST = CANVAS + "/Quest"
+QUEST_BOARD = QUEST + "/Board"
+QUEST_ROWS = 100
+QUEST_ROW_HEIGHT = 50
+QUEST_ROW_SPACING = 6
+
+
+def quest_type_registered():
+    try:
+        return "<Quest>" in open("src/GameComponents.cpp").read()
+    except OSError:
+        return False
+
+
+def quest_targets_and_medals():
+    """Quest k has type k mod 10 and tier t = k div 10: each tier asks more and pays more.
+    The first tier is reachable in the first mission (ten kills, five minutes, the mission
+    itself, three head shots, three sniper kills); the long shots start at 20 m."""
+    steps = {
+        0: [10, 25, 50, 80, 120, 170, 230, 300, 400, 500],    # kills over all missions
+        1: [5, 10, 20, 30, 45, 60, 90, 120, 180, 240],        # minutes played
+        3: [3, 8, 15, 25, 40, 60, 80, 100, 130, 160],         # head shots
+        4: [3, 8, 15, 25, 40, 60, 80, 100, 130, 160],         # sniper kills
+        5: [3, 10, 20, 35, 50, 3, 10, 20, 35, 50],            # shotgun, then M4 kills
+        6: [3, 10, 20, 35, 50, 3, 10, 20, 35, 50],            # AK-47, then M1911 kills
+        7: [3, 10, 20, 35, 50, 3, 10, 20, 35, 50],            # MP5, then FNP kills
+        9: [20, 40, 60, 80, 100, 120, 150, 180, 210, 250],    # longest kill, metres
+    }
+    targets, medals = [], []
+    for k in range(QUEST_ROWS):
+        kind, tier = k % 10, k // 10
+        # Finish-mission quests (types 2 and 8) compare the mission's own counts.
+        targets.append(steps[kind][tier] if kind in steps else 1)
+        medals.append((10 if kind in (2, 8) else 5) * (tier + 1))
+    return targets, medals
+
+
+def quest_component():
+    targets, medals = quest_targets_and_medals()
+    return {"type": "Quest", "fields": {
+        "board": QUEST_BOARD, "Target": targets, "medal": medals,
+        "TextTotalQuest": CANVAS + "/MainMenu/Buttons/Quest/Count/TextTotalQuest"}}
+
+
+def quest_row(n):
+    """Row n of the board; the list places it. Its claim button carries the quest's number
+    and reward on two hidden sliders."""
+    path = QUEST_BOARD + "/quest1 (%d)" % n
+    claim = mm("QuestTaskComplete", path + "/Claim")
+    row = []
+    if quest_type_registered():
+        claim.append(call(MANAGER, "Quest", "resetQuest"))
+        # The whole row takes the focus (so the list scrolls with it) and claims as its
+        # button does when the quest is ready.
+        row = [call(MANAGER, "Quest", "claimOnRow", path)]
+    right = lambda x, w, h: rect((1, 0.5), None, (1, 0.5), (x, 0), (w, h))
+    return obj("quest1 (%d)" % n, [
+        rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, QUEST_ROW_HEIGHT)), img(CARD, ray=True),
+        button(*row)], [
+        obj("Stripe", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (4, 0)), img(AMBER)]),
+        obj("Task", [fill(16, 0, 400, 0)] + figure("", 15, INK, 3)),
+        obj("slider_percentage", [right(-290, 110, 10), slider(0, 0, 100)]),
+        obj("Txt_percent", [right(-226, 56, 30)] + figure("0%", 15, AMBER, 5)),
+        obj("Text_medal", [right(-130, 80, 30), img([0.17, 0.2, 0.14, 0.95])] +
+            figure("+0", 15, INK, 5), [
+            icon("Icon", "UI/medal", rect((0, 0.5), None, (0, 0.5), (6, 0), (18, 18))),
+        ]),
+        icon("GOOD", "UI/tick", right(-124, 26, 26), [0.55, 0.8, 0.35, 1], active=False),
+        label("Completed", "已完成", right(-12, 104, 30), 15, MUTED, 5, active=False),
+        text_button("Claim", "领取", right(-12, 104, 34), claim, 16, AMBER, DARK_INK, [
+            obj("No", [fill(), slider(0, 0, QUEST_ROWS - 1)], active=False),
+            obj("Price", [fill(), slider(0, 0, 100000)], active=False),
+        ], active=False),
     ])
 
 
@@ -519,8 +652,12 @@ def quest_panel():
             chip("Armour", "UI/armour", "TxtArmor",
                  rect((1, 0.5), None, (1, 0.5), (-232, 0), (104, 30))),
         ])),
-        label("Empty", "暂无悬赏，敬请期待。", rect((0.5, 0.5), None, (0.5, 0.5), (0, -10), (500, 40)),
-              18, MUTED),
+        # The rows scroll: the wheel or a drag over the board, or the focus moving past
+        # the last row on show.
+        obj("Board", [fill(24, 12, 24, 56), img([0, 0, 0, 0], ray=True),
+                      {"type": "ScrollList", "fields": {"rowHeight": QUEST_ROW_HEIGHT,
+                                                        "spacing": QUEST_ROW_SPACING}}],
+            [quest_row(n) for n in range(1, QUEST_ROWS + 1)]),
     ])
 
 
@@ -663,6 +800,8 @@ def manager():
         comps.append(manager_component())
     if "MM_Animation" in TYPES:
         comps.append(animation_component())
+    if quest_type_registered():
+        comps.append(quest_component())
     comps.append({"type": "Loading", "fields": {
         "info": "/AllMissionInfo", "loadingPanel": "/Loader/LoadingPanel",
         "loadingSlider": "/Loader/LoadingPanel/LoadingBar"}})

@@ -239,3 +239,17 @@ png(out + '/glow.png', 256, glow(256, 64), 64)
 png(out + '/choice.png', 160, choice(160, 44, False), 44)
 png(out + '/choiceTaken.png', 160, choice(160, 44, True), 44)
 png(out + '/stripes.png', 256, stripes(256, 8), 8)
+
+# Quest board: the tick of a claimed quest.
+def tick(size):
+    pts = [(size * 0.2, size * 0.52), (size * 0.42, size * 0.74), (size * 0.8, size * 0.28)]
+    def a(x, y):
+        best = 0.0
+        for (x1, y1), (x2, y2) in zip(pts, pts[1:]):
+            dx, dy = x2 - x1, y2 - y1
+            t = max(0.0, min(1.0, ((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy)))
+            best = max(best, size * 0.07 - math.hypot(x - (x1 + t * dx), y - (y1 + t * dy)))
+        return best
+    return a
+
+png(out + '/tick.png', 64, tick(64))

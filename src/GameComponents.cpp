@@ -53,6 +53,7 @@
 #include "mission/TimeManager.h"
 #include "mission/Typewriter.h"
 #include "mission/snowman.h"
+#include "offers/BuyProdectIAP.h"
 #include "offers/ExtraItemADs.h"
 #include "offers/GameReturn.h"
 #include "offers/GameSdkOrvel.h"
@@ -81,6 +82,7 @@
 #include "player/WeaponBehavior.h"
 #include "player/WeaponEffects.h"
 #include "player/WeaponPivot.h"
+#include "quests/Quest.h"
 #include "state/AllMissionInfo.h"
 #include "tools/LevelOptimizer.h"
 #include "tools/MeshCombiner.h"
@@ -169,6 +171,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GameReturn>();
   registry.add<My>();
   registry.add<GameSdkTestUI>();
+  registry.add<Quest>();
+  registry.add<BuyProdectIAP>();
   registry.add<MeshCombiner>();
   registry.add<LevelOptimizer>();
 }

@@ -375,6 +375,10 @@ void CharacterDamage::ApplyDamage(float damage, Vec3 attackDir, Vec3 attackerPos
   ++PlayerPref::KillEnemy;
   if (GP_manager* mission = manager.get()) {
     mission->KillEnemy();
+    if (isPlayer && !isExplosion) {
+      // The player's shot: how far the soldier stood from the player's eye.
+      mission->SaveTotalDistanceShot(glm::length(transform().position() - attackerPos));
+    }
   }
   setpowerbar();
   if (SceneObject* guarded = hostage.get()) {

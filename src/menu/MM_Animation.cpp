@@ -46,6 +46,10 @@ void MM_Animation::update() {
     ScoreToMenu();
     showFire();
   } else if (status == kStore) {
+    // The store's offers change the balances the main panel shows, as its Back button knows.
+    if (MM_manager* menu = object().component<MM_manager>()) {
+      menu->ResetDoler();
+    }
     StoreToMenu();
     showFire();
   } else if (status == kQuest) {

@@ -322,14 +322,9 @@ void GP_manager::healthTextanimate() {
 }
 
 void GP_manager::magzinefullanimation() {
-  ExtraItemADs* notices = offers();
-  if (!notices) {
-    return;
+  if (ExtraItemADs* notices = offers()) {
+    notices->Resetmagzine();
   }
-  if (notices->TxtAmo) {
-    notices->TxtAmo->text = counterText(PlayerPref::BulletLeft, PlayerPref::Ammo);
-  }
-  notices->MagazineFull_in();
 }
 
 // ---------------------------------------------------------------- kills
@@ -642,6 +637,17 @@ void GP_manager::SaveTotalHeadShoot(std::string shottype) {
     }
   }
   addToStored(StoredKeys::killsByArea(shottype), 1);
+}
+
+void GP_manager::SaveTotalDistanceShot(float metres) {
+  if (!std::isfinite(metres) || metres < 1) {
+    return;
+  }
+  // Kept as a number, as the save format has it, but always a whole one.
+  const auto whole = static_cast<float>(std::floor(std::min(metres, 1.0e9f)));
+  if (prefs().getFloat(StoredKeys::TotalDistanceShot) < whole) {
+    prefs().setFloat(StoredKeys::TotalDistanceShot, whole);
+  }
 }
 
 void GP_manager::saveTotalTime() {

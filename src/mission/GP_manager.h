@@ -86,6 +86,7 @@ class GP_manager : public Component {
     m("Ammo", &GP_manager::Ammo);
     m("KillEnemy", &GP_manager::KillEnemy);
     m("SaveTotalHeadShoot", &GP_manager::SaveTotalHeadShoot);
+    m("SaveTotalDistanceShot", &GP_manager::SaveTotalDistanceShot);
     m("CheckMissionCompleteCondition", &GP_manager::CheckMissionCompleteCondition);
     m("GameCompleted", &GP_manager::GameCompleted);
     m("GameOver", &GP_manager::GameOver);
@@ -178,6 +179,9 @@ class GP_manager : public Component {
   void GameCompleted();
   void GameOver();
   void SaveTotalHeadShoot(std::string shottype);
+  /// A kill by the player's shot from `metres` away: "Total Distance Shot" keeps the
+  /// longest such kill in whole metres (a number), so it only ever rises.
+  void SaveTotalDistanceShot(float metres);
   void saveTotalEnemiesInMission();
   void SaveTotalEnemiesKillInAllMission();
   void SaveTotalEnemiesKillByWeapon();

@@ -94,6 +94,7 @@ void GameSdkOrvel::initGameSdk() {
 
 void GameSdkOrvel::payGoods(int goodsId, std::function<void(int)> callBack) {
   _payCallback = std::move(callBack);
+  _payGoodsId = goodsId;
   Log::info("购买物品:{}=========", goodsId);
   callHost("payGoods", {goodsId});
 }
@@ -224,18 +225,32 @@ void GameSdkOrvel::VideoSuccess() {
   // Taken out of its slot before it runs: the reward may ask for the next video, whose
   // callback must survive.
   std::function<void()> callback = std::exchange(_videoCallback, nullptr);
-  if (callback) {
-    callback();
+  if (!callback) {
+    Log::warning("host answer {}: no video is waiting for it; nothing is granted",
+                 HostAnswerNames::kVideoSuccess);
+    return;
   }
+  callback();
 }
 
 void GameSdkOrvel::PaySuccess(std::string goodsId) {
   Log::info("内购成功!!!!!");
   if (!_payCallback) {
+    Log::warning("host answer {} \"{}\": no purchase is waiting for it; nothing is granted",
+                 HostAnswerNames::kPaySuccess, shownInLog(goodsId));
     return;
   }
   const std::optional<int> id = answeredGoodsId(HostAnswerNames::kPaySuccess, goodsId);
   if (!id) {
+    return;
+  }
+  // The host's id is what was bought. An answer for other goods (a late answer to an
+  // earlier purchase, a confused host) must not pay this purchase's reward; this one
+  // keeps waiting for its own answer.
+  if (*id != _payGoodsId) {
+    Log::warning(
+        "host answer {}: goods {} were not asked for (goods {} are waiting); nothing is granted",
+        HostAnswerNames::kPaySuccess, *id, _payGoodsId);
     return;
   }
   std::function<void(int)> callback = std::exchange(_payCallback, nullptr);

@@ -21,7 +21,9 @@ class Host;
 /// which lives for the whole run of the program.
 ///
 /// Callbacks are single-slot: a new video or purchase request replaces the stored
-/// callback of its kind, and a success answer runs the stored one at most once.
+/// callback of its kind, and a success answer runs the stored one at most once. A success
+/// answer with nothing waiting, or a purchase answer naming other goods than the waiting
+/// purchase asked for, grants nothing and says so in one line.
 class GameSdkOrvel : public Component {
  public:
   static constexpr const char* kTypeName = "GameSdkOrvel";
@@ -42,6 +44,8 @@ class GameSdkOrvel : public Component {
 
   std::function<void()> _videoCallback;
   std::function<void(int)> _payCallback;
+  /// The goods the waiting purchase asked for; only an answer naming them pays it.
+  int _payGoodsId = 0;
   std::function<void(int)> _restoreCallback;
   float _pTimeScale = 1.0f;
   bool _isInitSdk = false;

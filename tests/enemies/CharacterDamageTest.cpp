@@ -72,6 +72,36 @@ TEST_F(CharacterDamageTest, EachSoldierDiesAndCountsOnce) {
   }
 }
 
+TEST_F(CharacterDamageTest, TheLongestKillByThePlayersShotIsKeptInWholeMetres) {
+  // One after another on the same save; the soldier stands at (0, 0, 5).
+  struct Case {
+    const char* what;
+    From from;
+    Vec3 attackerPos;
+    int longest;
+  };
+  const Case cases[] = {
+      {"a player's kill from 25.9 m counts 25", From::Player, Vec3(0, 0, -20.9f), 25},
+      {"a closer kill leaves the longest", From::Player, Vec3(0, 0, -5), 25},
+      {"a blast from farther is no shot", From::Blast, Vec3(0, 0, -95), 25},
+      {"another soldier's kill is not the player's", From::Soldier, Vec3(0, 0, -75), 25},
+      {"a longer shot raises it", From::Player, Vec3(30, 0, 45), 50},
+  };
+  int longest = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadSoldiers(soldier("Guard", 0, R"("DoNotUsetRegdoll": true, "deadReplacement": "")"));
+    CharacterDamage& guard = damage("Guard");
+    guard.ApplyDamage(40, Vec3(0, 0, 1), c.attackerPos, nullptr, c.from == From::Player,
+                      c.from == From::Blast, nullptr, 0);
+    EXPECT_EQ(prefs().getFloat(StoredKeys::TotalDistanceShot), longest) << "a wound is no kill";
+    guard.ApplyDamage(200, Vec3(0, 0, 1), c.attackerPos, nullptr, c.from == From::Player,
+                      c.from == From::Blast, nullptr, 0);
+    EXPECT_EQ(prefs().getFloat(StoredKeys::TotalDistanceShot), c.longest);
+    longest = c.longest;
+  }
+}
+
 TEST_F(CharacterDamageTest, BadlyHurtSoldiersTurnOnTheirAttacker) {
   struct Case {
     const char* what;

@@ -159,8 +159,8 @@ TEST_P(BridgeBadGoodsIdTest, AGoodsIdThatIsNotAWholeNumberGrantsNothingAndSaysSo
   EXPECT_TRUE(log.contains("SdkCallRestoreSuccess: goods id")) << GetParam();
 
   // The purchase is still waiting for a good answer.
-  answer("SdkCallPaySuccess", " 12 ");
-  EXPECT_EQ(paid, Ids{12});
+  answer("SdkCallPaySuccess", " 3 ");
+  EXPECT_EQ(paid, Ids{3});
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, BridgeBadGoodsIdTest,
@@ -175,6 +175,16 @@ TEST_F(BridgeTest, RestoringReportsEveryIdInOrderAndTheCallbackStays) {
   EXPECT_TRUE(log.contains("恢复内购成功!!!!! == 5"));
   answer("SdkCallRestoreSuccess", "-2");
   EXPECT_EQ(restored, (Ids{3, 5, -2}));
+}
+
+TEST_F(BridgeTest, APurchaseAnswerForOtherGoodsGrantsNothingAndThePurchaseStillWaits) {
+  Ids paid;
+  sdk().payGoods(2, [&](int id) { paid.push_back(id); });
+  answer("SdkCallPaySuccess", "5");
+  EXPECT_EQ(paid, Ids{});
+  EXPECT_EQ(log.count("goods 5 were not asked for (goods 2 are waiting)"), 1);
+  answer("SdkCallPaySuccess", "2");
+  EXPECT_EQ(paid, Ids{2});
 }
 
 TEST_F(BridgeTest, AnswersWithNothingWaitingOnlyLog) {
@@ -195,7 +205,11 @@ TEST_F(BridgeTest, AnswersWithNothingWaitingOnlyLog) {
   for (const auto& [method, text] : answers) {
     EXPECT_EQ(logged(text), 1) << method;
   }
-  EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 0);
+  // A video or purchase answer nobody asked for would be a reward: each says it grants
+  // nothing.
+  EXPECT_EQ(log.countAtLeast(LogLevel::Warning), 2);
+  EXPECT_EQ(log.count("SdkCallVideoSuccess: no video is waiting for it; nothing is granted"), 1);
+  EXPECT_EQ(log.count("SdkCallPaySuccess \"4\": no purchase is waiting for it"), 1);
 }
 
 // An answer is outside input: one naming another operation of the bridge, a call out

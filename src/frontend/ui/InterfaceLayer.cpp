@@ -148,8 +148,16 @@ bool InterfaceLayer::onEvent(Engine& engine, const SDL_Event& event) {
       }
       return modal;
     }
-    case SDL_MOUSEWHEEL:
-      return modal;
+    case SDL_MOUSEWHEEL: {
+      if (modal || SDL_GetRelativeMouseMode() == SDL_TRUE) {
+        return modal;
+      }
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      return router_.wheel(engine, layoutOf(mousePixel(event.wheel.windowID, x, y)),
+                           static_cast<float>(event.wheel.y) * flip);
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

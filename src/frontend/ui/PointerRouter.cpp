@@ -1,12 +1,14 @@
 #include "frontend/ui/PointerRouter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchJoystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiService.h"
@@ -56,17 +58,29 @@ bool PointerRouter::down(Engine& engine, int64_t pointer, Vec2 point) {
   for (SceneObject* o = hit; o != nullptr && !grab.target; o = o->parent()) {
     if (TouchJoystick* stick = o->component<TouchJoystick>();
         stick != nullptr && stick->enabled()) {
-      grab = {Kind::TouchJoystick, Ref<Component>(stick)};
+      grab.kind = Kind::TouchJoystick;
+      grab.target = Ref<Component>(stick);
     } else if (TouchButton* button = o->component<TouchButton>();
                button != nullptr && button->enabled()) {
-      grab = {Kind::TouchButton, Ref<Component>(button)};
+      grab.kind = Kind::TouchButton;
+      grab.target = Ref<Component>(button);
       button->pointerDown();
     } else if (Slider* slider = o->component<Slider>(); slider != nullptr && slider->enabled()) {
-      grab = {Kind::Slider, Ref<Component>(slider)};
+      grab.kind = Kind::Slider;
+      grab.target = Ref<Component>(slider);
     } else if (Selectable* widget = o->component<Selectable>();
                widget != nullptr && widget->enabled()) {
-      grab = {Kind::Press, Ref<Component>(widget)};
+      grab.kind = Kind::Press;
+      grab.target = Ref<Component>(widget);
     }
+  }
+  if (ScrollList* list = hit->componentInParent<ScrollList>();
+      list != nullptr && list->enabled() && grab.kind != Kind::TouchJoystick &&
+      grab.kind != Kind::TouchButton &&
+      !(grab.kind == Kind::Slider && static_cast<Slider*>(grab.target.get())->interactable())) {
+    grab.list = list;
+    grab.start = point;
+    grab.startRow = list->firstRow;
   }
   follow(engine, grab, point);
   grabs_[pointer] = grab;
@@ -105,9 +119,36 @@ void PointerRouter::follow(Engine& engine, Grab& grab, Vec2 point) {
 
 void PointerRouter::move(Engine& engine, int64_t pointer, Vec2 point) {
   auto it = grabs_.find(pointer);
-  if (it != grabs_.end()) {
-    follow(engine, it->second, point);
+  if (it == grabs_.end()) {
+    return;
   }
+  Grab& grab = it->second;
+  ScrollList* list = grab.list.get();
+  if (list != nullptr && !grab.scrolling && std::abs(point.y - grab.start.y) > kScrollDragStart) {
+    grab.scrolling = true;
+    grab.over = false;  // the press becomes a drag of the list
+  }
+  if (grab.scrolling) {
+    if (list != nullptr && list->rowPitch() > 0) {
+      // The rows follow the pointer: dragging up brings later rows on show.
+      const float rows = (point.y - grab.start.y) / list->rowPitch();
+      list->scrollTo(grab.startRow + static_cast<int>(std::lround(rows)));
+    }
+    return;
+  }
+  follow(engine, grab, point);
+}
+
+bool PointerRouter::wheel(Engine& engine, Vec2 point, float notches) {
+  const UiService* ui = engine.service<UiService>();
+  SceneObject* hit = ui != nullptr ? ui->objectAt(point) : nullptr;
+  ScrollList* list = hit != nullptr ? hit->componentInParent<ScrollList>() : nullptr;
+  if (list == nullptr || !list->enabled()) {
+    return false;
+  }
+  const auto rows = static_cast<int>(std::lround(notches));
+  list->scrollBy(rows != 0 ? -rows : (notches > 0 ? -1 : (notches < 0 ? 1 : 0)));
+  return true;
 }
 
 bool PointerRouter::up(Engine& engine, int64_t pointer, Vec2 point) {
@@ -117,7 +158,7 @@ bool PointerRouter::up(Engine& engine, int64_t pointer, Vec2 point) {
   }
   Grab grab = it->second;
   grabs_.erase(it);
-  if (grab.kind == Kind::Press) {
+  if (grab.kind == Kind::Press && !grab.scrolling) {
     follow(engine, grab, point);
     Component* target = grab.target.get();
     if (target != nullptr && grab.over) {

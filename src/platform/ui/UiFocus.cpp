@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiService.h"
@@ -158,6 +159,12 @@ void UiFocus::move(NavDirection direction) {
       chosen != nullptr && chosen != current && reachable(*chosen)) {
     focused_ = chosen;
     return;
+  }
+  if (direction == NavDirection::Up || direction == NavDirection::Down) {
+    // At the edge of a scrolling list the next row is brought on show to move onto.
+    if (ScrollList* list = current->object().componentInParent<ScrollList>()) {
+      list->revealNext(current->object(), direction == NavDirection::Down ? 1 : -1);
+    }
   }
   const UiService* ui = engine_.service<UiService>();
   const Vec2 screen = ui->screenSize();

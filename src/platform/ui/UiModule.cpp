@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PanelSlide.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -25,6 +26,7 @@ void installUi(Engine& engine, const PlatformOptions& options) {
   registry.add<Toggle>();
   registry.add<Slider>();
   registry.add<PanelSlide>();
+  registry.add<ScrollList>();
   engine.addService<UiService>(engine);
   engine.addService<Tweens>(engine);
   engine.addService<UiFocus>(engine);

@@ -5,6 +5,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/TouchJoystick.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollListFixture.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFixture.h"
@@ -128,6 +129,43 @@ TEST_F(PointerRouterTest, HoverFindsTheWidgetUnderTheMouse) {
   EXPECT_EQ(router.hovered(), &at<Button>("/Hud/Play"));
   router.hover(engine, {640, 300});
   EXPECT_EQ(router.hovered(), nullptr);
+}
+
+}  // namespace
+}  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+class PointerScrollTest : public ScrollListFixture {
+ protected:
+  PointerRouter router;
+};
+
+TEST_F(PointerScrollTest, TheWheelAndADragScrollTheListUnderThePointer) {
+  // The wheel: a notch towards the player moves a row down the list.
+  EXPECT_TRUE(router.wheel(engine, {200, 300}, -1));
+  EXPECT_EQ(list().firstRow, 1);
+  EXPECT_TRUE(router.wheel(engine, {200, 300}, 3));
+  EXPECT_EQ(list().firstRow, 0) << "no further than the top";
+  EXPECT_FALSE(router.wheel(engine, {720, 120}, -1)) << "not over the list";
+  EXPECT_EQ(list().firstRow, 0);
+
+  // A drag up by two rows' pitch brings two later rows on show; the row it began on is
+  // not used.
+  router.down(engine, PointerRouter::kMouse, {200, 300});
+  router.move(engine, PointerRouter::kMouse, {200, 305});
+  EXPECT_EQ(list().firstRow, 0) << "a small wobble is still a tap";
+  router.move(engine, PointerRouter::kMouse, {200, 420});
+  EXPECT_EQ(list().firstRow, 2);
+  EXPECT_EQ(router.pressed(), nullptr);
+  router.up(engine, PointerRouter::kMouse, {200, 420});
+  EXPECT_TRUE(calls().empty());
+
+  // A tap that stays put uses the row.
+  router.down(engine, PointerRouter::kMouse, {200, 300});
+  router.up(engine, PointerRouter::kMouse, {202, 303});
+  EXPECT_EQ(calls(), std::vector<std::string>{"Say Row2"});
 }
 
 }  // namespace
