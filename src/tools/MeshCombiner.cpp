@@ -306,6 +306,7 @@ std::shared_ptr<Mesh> MeshCombiner::GetMesh(const std::vector<CombineEntry>& ent
   bool allUv2 = true;
   bool allColors = true;
   bool anyTangents = false;
+  size_t indexTotal = 0;
   for (const CombineEntry& e : entries) {
     if (!e.mesh) {
       continue;
@@ -313,6 +314,9 @@ std::shared_ptr<Mesh> MeshCombiner::GetMesh(const std::vector<CombineEntry>& ent
     const Mesh& m = *e.mesh;
     kept.push_back(&e);
     total += m.vertexCount();
+    for (const auto& list : m.submeshes) {
+      indexTotal += list.size();
+    }
     anyUv = anyUv || !m.uv.empty();
     anyTangents = anyTangents || !m.tangents.empty();
     allUv2 = allUv2 && m.uv2.size() == m.vertices.size();
@@ -394,6 +398,9 @@ std::shared_ptr<Mesh> MeshCombiner::GetMesh(const std::vector<CombineEntry>& ent
       if (slot == looks.size()) {
         looks.push_back(material);
         lists.emplace_back();
+        if (slot == 0) {
+          lists[0].reserve(indexTotal);  // most combines are of one material
+        }
       }
       const std::vector<int>& in = m.submeshes[static_cast<size_t>(s)];
       std::vector<int>& out = lists[slot];
