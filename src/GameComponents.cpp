@@ -84,6 +84,8 @@
 #include "player/WeaponPivot.h"
 #include "quests/Quest.h"
 #include "state/AllMissionInfo.h"
+#include "tools/LevelOptimizer.h"
+#include "tools/MeshCombiner.h"
 
 namespace rl {
 
@@ -171,6 +173,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registry.add<GameSdkTestUI>();
   registry.add<Quest>();
   registry.add<BuyProdectIAP>();
+  registry.add<MeshCombiner>();
+  registry.add<LevelOptimizer>();
 }
 
 }  // namespace rl

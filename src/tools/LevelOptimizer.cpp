@@ -1,0 +1,3 @@
+#include "tools/LevelOptimizer.h"
+
+// Settings only: the record is read by the level's preparation, never during play.
