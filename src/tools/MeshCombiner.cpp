@@ -15,6 +15,19 @@ namespace rl {
 
 namespace {
 
+/// Widens the box lo..hi around `count` points. Its corners stay in registers here, where
+/// in the combine's loop they would go through memory on every point.
+void widenBox(const Vec3* points, int count, Vec3& lo, Vec3& hi) {
+  Vec3 a = lo;
+  Vec3 b = hi;
+  for (int i = 0; i < count; ++i) {
+    a = glm::min(a, points[i]);
+    b = glm::max(b, points[i]);
+  }
+  lo = a;
+  hi = b;
+}
+
 /// Two materials draw alike: the same one, or one of the same name, colour, texture,
 /// decal switch and numbers (scene data gives every renderer its own copy).
 bool sameLook(const Material* a, const Material* b) {
@@ -382,10 +395,7 @@ std::shared_ptr<Mesh> MeshCombiner::GetMesh(const std::vector<CombineEntry>& ent
     if (allColors) {
       copyChannel(m.colors, mesh->colors);
     }
-    for (int i = base; i < base + n; ++i) {
-      lo = glm::min(lo, positions[i]);
-      hi = glm::max(hi, positions[i]);
-    }
+    widenBox(positions + base, n, lo, hi);
     for (int s = 0; s < m.subMeshCount(); ++s) {
       std::shared_ptr<Material> material;
       if (!e->materials.empty()) {
