@@ -708,14 +708,16 @@ int runCombineCommand(const std::filesystem::path& sceneFile, const std::string&
     }
     groupNodes.push_back(std::move(node));
   }
-  if (!newRoots.empty()) {
-    *targetNode->second = nullptr;  // the split object, now empty
-  }
+  // Dropped pieces first: they may lie inside the split object's node, which goes next
+  // and takes its whole subtree with it.
   for (const SceneObject* d : dropped) {
     auto it = nodes.find(d);
     if (it != nodes.end() && !it->second->is_null()) {
       *it->second = nullptr;
     }
+  }
+  if (!newRoots.empty()) {
+    *targetNode->second = nullptr;  // the split object, now empty
   }
   Json& topList = isTemplate ? doc["children"] : doc["objects"];
   for (Json& g : groupNodes) {

@@ -192,3 +192,30 @@ TEST(WidgetData, AReversedSliderRangeIsNamedAndRepaired) {
 
 }  // namespace
 }  // namespace rl::test
+
+namespace rl::test {
+namespace {
+
+TEST(WidgetEvents, AnEventWhoseWidgetGoesAwayWhileItRunsStopsThere) {
+  // A button whose press loads another scene takes itself away in the middle of
+  // reporting; nothing of it may be heard or touched after that.
+  auto event = std::make_unique<UiEvent<>>();
+  std::vector<std::string> heard;
+  event->addListener([&] {
+    heard.push_back("load the menu");
+    event.reset();
+  });
+  event->addListener([&] { heard.push_back("after"); });
+  event->invoke();
+  EXPECT_EQ(heard, (std::vector<std::string>{"load the menu"}));
+
+  UiEvent<> original;
+  original.addListener([&] { heard.push_back("copy"); });
+  auto copy = std::make_unique<UiEvent<>>(original);
+  copy.reset();
+  original.invoke();
+  EXPECT_EQ(heard.back(), "copy") << "a copy gone takes nothing of the original with it";
+}
+
+}  // namespace
+}  // namespace rl::test
