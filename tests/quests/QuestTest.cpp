@@ -152,7 +152,7 @@ TEST_F(QuestTest, TheTextsNameTheTargetInThePlayersLanguage) {
   buildBoard();
   engine.frame();
   const std::pair<int, const char*> cases[] = {
-      {0, "Kill 10 enemies"},    {1, "Play time 5 (min)"},          {12, "Complete mission 2"},
+      {0, "Kill 10 enemies"},    {1, "Play time 5 (min)"},           {12, "Complete mission 2"},
       {56, "M9 [3] Kills"},      {19, "Long-distance shot 150 (m)"}, {3, "10 head shots"},
       {5, "Shotgun [10] kills"}, {88, "Complete mission 19"},
   };
