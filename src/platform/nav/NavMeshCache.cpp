@@ -209,6 +209,11 @@ std::string tileProblem(const std::vector<unsigned char>& data) {
                              data[at + k], corners);
         }
       }
+      // Three different corners: the nearest-point search walks a triangle's edges from its
+      // lower corner to its higher one, and a triangle of one repeated corner has none.
+      if (data[at] == data[at + 1] || data[at + 1] == data[at + 2] || data[at] == data[at + 2]) {
+        return fmt::format("tile detail mesh {} triangle {} repeats a corner", i, t);
+      }
     }
   }
   for (int i = 0; i < header.bvNodeCount; ++i) {

@@ -611,6 +611,15 @@ TEST(NavigationCacheTest, DamagedFileIsLoggedAndBakedAgain) {
                      [](TileSections& t) { t.detailTris[t.detailMeshes[0].triBase * 4] = 250; });
        },
        "detail mesh 0 triangle"},
+      {"a detail triangle of one repeated corner",
+       [](const std::filesystem::path& f, uint64_t hash) {
+         rewriteTile(f, hash, [](TileSections& t) {
+           unsigned char* tri = &t.detailTris[t.detailMeshes[0].triBase * 4];
+           tri[0] = tri[1] = tri[2] = 0;
+           tri[3] = 0;
+         });
+       },
+       "detail mesh 0 triangle 0 repeats a corner"},
       {"a ground polygon's detail mesh without triangles",
        [](const std::filesystem::path& f, uint64_t hash) {
          rewriteTile(f, hash, [](TileSections& t) { t.detailMeshes[0].triCount = 0; });
