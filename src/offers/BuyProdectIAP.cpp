@@ -116,25 +116,23 @@ void BuyProdectIAP::BuyItemMedal(std::string Medal) {
 }
 
 void BuyProdectIAP::CashADs() {
-  Prefs& store = prefs();
-  int waiting = store.getInt(StoredKeys::RewardCash);
-  if (waiting < 0) {
-    Log::warning("{} on {}: the waiting cash reward {} is below zero; nothing is added", kTypeName,
-                 object().path(), waiting);
-    waiting = 0;
-  }
-  credit(store, this, Reward::Cash, waiting);
+  creditWaiting(Reward::Cash);
 }
 
 void BuyProdectIAP::MedalAdds() {
+  creditWaiting(Reward::Medal);
+}
+
+void BuyProdectIAP::creditWaiting(Reward kind) {
+  const bool cash = kind == Reward::Cash;
   Prefs& store = prefs();
-  int waiting = store.getInt(StoredKeys::RewardMedal);
+  int waiting = store.getInt(rewardKey(cash));
   if (waiting < 0) {
-    Log::warning("{} on {}: the waiting medal reward {} is below zero; nothing is added", kTypeName,
-                 object().path(), waiting);
+    Log::warning("{} on {}: the waiting {} reward {} is below zero; nothing is added", kTypeName,
+                 object().path(), cash ? "cash" : "medal", waiting);
     waiting = 0;
   }
-  credit(store, this, Reward::Medal, waiting);
+  credit(store, this, kind, waiting);
 }
 
 void BuyProdectIAP::requestVideo(Reward kind, const char* operation, const std::string& argument) {

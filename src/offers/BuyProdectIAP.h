@@ -94,6 +94,8 @@ class BuyProdectIAP : public Component {
   static void grant(Engine& engine, const Ref<BuyProdectIAP>& self, Reward kind, int amount);
   /// Adds `amount` to the balance, writes it, clears the waiting reward, shows the balance.
   static void credit(Prefs& store, BuyProdectIAP* self, Reward kind, int amount);
+  /// Adds what waits in "RewardCash" / "RewardMedal"; a negative amount is refused.
+  void creditWaiting(Reward kind);
   void show(Reward kind, int balance);
   /// A second tap on the same offer in the frame that asked for it (before the host's
   /// screen can be up): asking again would make the host charge or play twice.
